@@ -1,0 +1,22 @@
+// Star labels in the small font.
+#pragma once
+#include <cstdint>
+#include "catalog/catalog.h"
+
+constexpr int labelCapacity = 410;
+enum class LabelTest : uint8_t { wide, narrow };
+
+extern uint16_t labelsOn;
+extern uint8_t labelLevel;
+extern const int16_t labelBudget[15];
+extern uint8_t plainLabelColours;
+extern int16_t labelCount;
+extern StarIndex labelList[labelCapacity];
+extern StarIndex previousLabels[labelCapacity];
+
+void drawLabels();
+void tryLabel(StarIndex s, LabelTest kind);
+bool labelFits(StarIndex s, LabelTest kind);
+void drawLabel(StarIndex s);
+
+void resetLabels();

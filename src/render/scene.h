@@ -1,0 +1,9 @@
+// Redraw variants and the frame composer.
+#pragma once
+
+void redrawFull();
+void redrawTurned();
+void redrawForward();
+void redrawFrame();
+void composeFrame();
+void refineNearStars();
