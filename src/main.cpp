@@ -1,0 +1,30 @@
+// vicinoscope: an explorer of the solar neighbourhood on a small emulated PC.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog.h"
+#include "shell/command_line.h"
+#include "shell/run_program.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const CommandLine cl = parseCommandLine(args);
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "vicinoscope: %s\n", cl.error.c_str());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(usageText, stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::puts(versionText);
+        return 0;
+    }
+    if (cl.catalogCsv) {
+        printCatalogCsv();
+        return 0;
+    }
+    return runProgram(cl);
+}

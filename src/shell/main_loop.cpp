@@ -1,0 +1,90 @@
+#include "shell/main_loop.h"
+
+#include "display/mouse.h"
+#include "display/text.h"
+#include "display/video_modes.h"
+#include "flight/motion.h"
+#include "overlay/status_lines.h"
+#include "platform/services.h"
+#include "platform/video.h"
+#include "render/projection.h"
+#include "render/scene.h"
+#include "shell/commands.h"
+
+uint16_t redrawWanted = 0;
+uint16_t motionHappened = 0;
+uint16_t mouseCommand = 0;
+uint16_t frameActivity = 0;
+uint16_t quitRequested = 0;
+uint8_t mouseAlreadyHidden = 0;
+uint8_t recentreMouseAtFlip = 0;
+
+namespace {
+constexpr uint16_t extendedKeyBase = 256;
+}
+
+uint16_t readCommandKey() {
+    const uint8_t first = readKey();
+    if (first != 0) return first;
+    return static_cast<uint16_t>(extendedKeyBase + readKey());
+}
+
+uint16_t frameStep() {
+    redrawWanted = 1;
+    motionHappened = 0;
+    // Mouse commands (screen edges, command bar, status panel) come with the
+    // mouse picking; until then the keyboard is the only source.
+    mouseCommand = 0;
+
+    uint16_t command = 0;
+    if (mouseCommand > 4) {
+        command = mouseCommand;
+    } else if (keyAvailable()) {
+        command = readCommandKey();
+    } else {
+        redrawWanted = 0;
+    }
+    if (command != 0) dispatchCommand(command);
+
+    advanceMotions();
+    frameActivity = static_cast<uint16_t>(redrawWanted | motionHappened | mouseCommand);
+    return frameActivity;
+}
+
+void presentFrame() {
+    if (mouseAlreadyHidden == 0) hidePointer();
+    showFrame();
+    if (mouseInUse != 0 && recentreMouseAtFlip != 0) {
+        recentreMouseAtFlip = 0;
+        mouseSetPosition(screenCentreX, screenCentreY);
+    }
+    showPointer();
+    mouseAlreadyHidden = 0;
+    videoFrameShown();
+}
+
+void runMainLoop() {
+    do {
+        frameStep();
+        if (quitRequested == 0 && frameActivity != 0) {
+            takeViewSnapshot();
+            redrawFrame();
+        } else if (frameActivity == 0) {
+            // Nothing moved: only the line about the star under the pointer
+            // can have changed, and it goes straight onto the visible screen.
+            textOnVisibleFrame = 1;
+            drawMouseLine();
+            textOnVisibleFrame = 0;
+        }
+    } while (quitRequested == 0);
+}
+
+void resetMainLoop() {
+    redrawWanted = 0;
+    motionHappened = 0;
+    mouseCommand = 0;
+    frameActivity = 0;
+    quitRequested = 0;
+    mouseAlreadyHidden = 0;
+    recentreMouseAtFlip = 0;
+}

@@ -1,0 +1,180 @@
+#include "shell/startup.h"
+
+#include <cmath>
+
+#include "display/mouse.h"
+#include "display/video_modes.h"
+#include "flight/motion.h"
+#include "geometry/view_state.h"
+#include "overlay/status_lines.h"
+#include "platform/machine.h"
+#include "platform/services.h"
+#include "render/projection.h"
+#include "render/scene.h"
+#include "shell/main_loop.h"
+
+uint16_t cpuIs386 = 0;
+uint16_t coprocessorPresent = 0;
+uint16_t drawnStarCount = catalogStarCount;
+
+namespace {
+
+constexpr uint16_t slowMachineStarCount = 3003;
+
+// Working-array sizes, for room for 7800 stars.
+constexpr size_t directionBytes = starCapacity * 3 * sizeof(int16_t);
+constexpr size_t distanceBytes = starCapacity * sizeof(uint32_t);
+constexpr size_t screenBytes = starCapacity * sizeof(int16_t);
+constexpr size_t classBytes = starCapacity * sizeof(uint8_t);
+constexpr size_t invSqrtBytes = invSqrtEntries * sizeof(uint32_t);
+
+template <typename T>
+bool takeBlock(T*& array, size_t bytes) {
+    array = static_cast<T*>(allocateBlock(bytes));
+    return array != nullptr;
+}
+
+void enterGraphics() {
+    if (displayMode == vgaMode || displayMode == vga8Mode) {
+        clearPlaneBuffers();
+        initVgaMode();
+        copyPlaneBuffersToScreen();
+    } else {
+        initEgaMode();
+        displayEgaPage();
+        panelBaseY = 342;
+    }
+}
+
+void enableMouse() {
+    if (mousePresent != 0) {
+        mouseInUse = 1;
+        showPointer();
+    }
+}
+
+}  // namespace
+
+bool processorIs386() {
+    // An 8086 cannot clear the top four flag bits; a 286 in real mode cannot
+    // set bits 12..14. (The emulated flags register needs no restoring.)
+    if (flagsRoundTrip(0x0000) & 0x8000) return false;
+    return (flagsRoundTrip(0x7000) & 0x7000) != 0;
+}
+
+void reportMemoryShortage(int code) {
+    switch (code) {
+    case 0:
+        consoleLine("Due to a lack of available memory, Vicinoscope will not be able");
+        consoleLine("to run at all.  Sorry about that!");
+        exitProgram(0);
+    case 1:
+        consoleLine("Due to a lack of available memory, fewer colors will be displayed");
+        consoleLine("than is usual, but Vicinoscope will still operate normally otherwise.");
+        pauseMs(5000);
+        return;
+    default:
+        consoleLine("Due to a lack of available memory, EGA video mode will be used,");
+        consoleLine("but Vicinoscope will still operate normally otherwise.");
+        pauseMs(5000);
+        return;
+    }
+}
+
+void allocateWorkingArrays() {
+    const bool arrays = takeBlock(starDirection, directionBytes) && takeBlock(starDistanceSq, distanceBytes) &&
+                        takeBlock(screenX, screenBytes) && takeBlock(screenY, screenBytes) &&
+                        takeBlock(starClass, classBytes) && takeBlock(invSqrtTable, invSqrtBytes);
+    if (!arrays) reportMemoryShortage(0);
+    fillInvSqrtTable();
+
+    if (displayMode == egaMode) return;
+
+    for (int plane = 0; plane < 3; ++plane) {
+        planeBuffers[plane] = static_cast<uint8_t*>(allocateBlock(planeBufferBytes));
+        if (planeBuffers[plane] == nullptr) {
+            for (int taken = plane - 1; taken >= 0; --taken) {
+                releaseBlock(planeBuffers[taken]);
+                planeBuffers[taken] = nullptr;
+            }
+            displayMode = egaMode;
+            reportMemoryShortage(2);
+            return;
+        }
+    }
+    // Eight colours need only three planes; the fourth handle aliases the first.
+    planeBuffers[3] = planeBuffers[0];
+    if (displayMode == vgaMode) {
+        uint8_t* fourth = static_cast<uint8_t*>(allocateBlock(planeBufferBytes));
+        if (fourth == nullptr) {
+            displayMode = vga8Mode;
+            reportMemoryShortage(1);
+        } else {
+            planeBuffers[3] = fourth;
+        }
+    }
+}
+
+int programMain() {
+    cpuIs386 = processorIs386() ? 1 : 0;
+    coprocessorPresent = coprocessorReport();
+    if (cpuIs386 == 0) {
+        // The slower machine starts where the opening flight would have ended.
+        cameraPosition.y = -astronomicalUnit;
+        drawnStarCount = slowMachineStarCount;
+    }
+
+    if (const char* mode = firstArgument(); mode != nullptr) {
+        switch (mode[0]) {
+        case 'e': case 'E': displayMode = egaMode; break;
+        case 'v': case 'V': displayMode = vgaMode; break;
+        case '8': displayMode = vga8Mode; break;
+        default: break;
+        }
+    }
+
+    const int16_t adapterFound = detectAdapter();
+    if (adapterFound < 0) {
+        consoleLine("Vicinoscope requires at least EGA video,");
+        consoleLine("so you will not be able to run the program.");
+        consoleLine("Sorry!");
+        pauseMs(10000);
+        exitProgram(0);
+    }
+    if (adapterFound == 0) displayMode = egaMode;
+
+    allocateWorkingArrays();
+    enterGraphics();
+    if (displayMode != vgaMode) panelColour = 6;
+    applyMotionProfile();
+
+    mouseReset();
+    if (mousePresent != 0) {
+        mousePressCount(0);
+        mousePressCount(1);
+    }
+    presentFrame();
+
+    if (cpuIs386 == 0) {
+        if (coprocessorPresent != 0) {
+            consoleLine("Vicinoscope works better on a 386, but your coprocessor will help.");
+            pauseMs(5000);
+        } else {
+            consoleLine("Vicinoscope works better with a 386 or coprocessor, but I'll do the best I can.");
+        }
+    }
+    // The opening flight is not built yet: a 386 opens on the initial view.
+    redrawFull();
+    enableMouse();
+
+    runMainLoop();
+
+    restoreTextMode();
+    return 0;
+}
+
+void resetStartup() {
+    cpuIs386 = 0;
+    coprocessorPresent = 0;
+    drawnStarCount = catalogStarCount;
+}

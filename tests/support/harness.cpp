@@ -1,0 +1,29 @@
+#include "support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/machine.h"
+#include "shell/command_line.h"
+#include "shell/run_program.h"
+
+RunResult runHeadless(std::vector<std::string> args, void (*setup)()) {
+    if (std::find(args.begin(), args.end(), "--headless") == args.end()) args.insert(args.begin(), "--headless");
+    resetMachine();
+    const CommandLine cl = parseCommandLine(args);
+    RunResult result;
+    if (!cl.error.empty()) {
+        ADD_FAILURE() << "bad test command line: " << cl.error;
+        return result;
+    }
+    testing::internal::CaptureStdout();
+    result.exitCode = runProgram(cl, setup);
+    result.output = testing::internal::GetCapturedStdout();
+    return result;
+}
+
+RunResult runScript(const std::string& script, std::vector<std::string> args, void (*setup)()) {
+    args.insert(args.begin(), {"--script", script});
+    return runHeadless(std::move(args), setup);
+}
