@@ -20,3 +20,10 @@ bool labelFits(StarIndex s, LabelTest kind);
 void drawLabel(StarIndex s);
 
 void resetLabels();
+
+// Half the width of a star's label in pixels: 3 per name character for the
+// stars that show their name, 12 for those labelled by their four-digit number.
+int labelHalfWidth(StarIndex s);
+// Logical colours of a star's label in the current display mode.
+uint8_t labelBackground(StarIndex s);
+uint8_t labelForeground(uint8_t background);

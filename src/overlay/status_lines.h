@@ -1,6 +1,7 @@
 // The status panel at the bottom of the screen.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "catalog/catalog.h"
 
 extern uint8_t statusPanelOn, toSunLineOn, centerLineOn, nearestLineOn;
@@ -16,3 +17,26 @@ void drawCenterLine();
 void drawMouseLine();
 
 void resetStatusLines();
+
+// The panel's lines in stacking order, bottom first.
+enum class StatusLine : uint8_t { toSun, center, near4, near3, near2, nearest, mouse };
+constexpr int statusLineCount = 7;
+constexpr int16_t statusLineChars = 80;     // at most this many cells per line
+constexpr int16_t warpColumnX = 448;        // "Warp" on the bottom line
+constexpr int16_t speedColumnX = 480;       // ":%2i   Speed:..." on the bottom line
+
+// The switch of a line (the "Mouse" line also needs the mouse in use to be drawn).
+uint8_t statusLineSwitch(StatusLine line);
+// Top pixel row of a line: 8 rows up for every switched-on line below it,
+// whether or not that line is actually drawn.
+int16_t statusLineRow(StatusLine line);
+// Whether a draw call for the line would draw anything now.
+bool statusLineShown(StatusLine line);
+
+// The texts the lines draw, formatted from the current state; the drawing
+// cuts them to their cell counts (80 for star lines).
+std::string toSunMainText();    // columns 0..56
+std::string toSunSpeedText();   // from column 60, 20 cells drawn
+std::string nearLineText(int k);
+std::string centerLineText();
+std::string mouseLineText();

@@ -7,4 +7,9 @@ extern uint8_t blandColours;
 void dispatchCommand(uint16_t key);
 void confirmExit();
 
+// The key table's size and whether a code has a row in it (the digits are
+// handled before the table and have none).
+constexpr int commandKeyCount = 81;
+bool isCommandKey(uint16_t key);
+
 void resetCommands();
