@@ -1,0 +1,171 @@
+#include "catalog/picker.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "display/mouse.h"
+#include "display/text.h"
+#include "display/video_modes.h"
+#include "platform/services.h"
+
+namespace {
+
+constexpr uint16_t keyEnter = 13;
+constexpr uint16_t keyEsc = 27;
+constexpr uint16_t keyHome = 327;
+constexpr uint16_t keyUp = 328;
+constexpr uint16_t keyPgUp = 329;
+constexpr uint16_t keyLeft = 331;
+constexpr uint16_t keyRight = 333;
+constexpr uint16_t keyEnd = 335;
+constexpr uint16_t keyDown = 336;
+constexpr uint16_t keyPgDn = 337;
+
+constexpr uint8_t entryColour = 7;
+constexpr uint8_t inactiveBackground = 8;
+constexpr uint8_t activeBackground = 9;
+constexpr uint8_t cursorBackground = 11;
+constexpr int16_t columnWidthPx = 128;
+constexpr int16_t rowHeightPx = 8;
+
+// The padding is longer than any name, so the cut to 16 characters always
+// lands inside it and the trailing newline never shows.
+constexpr const char* nameSpaces = "                   ";  // 19
+constexpr const char* anonSpaces = "              ";       // 14
+
+uint16_t readPickerKey() {
+    const uint8_t first = readKey();
+    if (first != 0) return first;
+    return static_cast<uint16_t>(256 + readKey());
+}
+
+// Mouse first (it turns presses and motion into keys), then the keyboard;
+// nothing else runs until one of them gives a key.
+uint16_t waitPickerKey() {
+    uint16_t k = 0;
+    while (k == 0) {
+        k = mouseInUse != 0 ? pickerMouseKey() : 0;
+        if (k == 0 && keyAvailable()) k = readPickerKey();
+    }
+    return k;
+}
+
+void centrePointer() {
+    if (mouseInUse != 0) mouseSetPosition(screenCentreX, screenCentreY);
+}
+
+}  // namespace
+
+int16_t pickerRows() {
+    return displayMode == egaMode ? pickerRowsEga : pickerRowsVga;
+}
+
+int16_t movePickerCursor(int16_t cursor, uint16_t key, int column) {
+    const int start = pickerColumnStart[column];
+    const int end = pickerColumnEnd[column];
+    const int pageStep = pickerRows() - 1;
+    int c = cursor;
+    switch (key) {
+        case keyHome: c = start; break;
+        case keyUp:
+            if (c > start) --c;
+            break;
+        case keyPgUp:
+            c -= pageStep;
+            if (c < 0) c = 0;
+            if (c < start) c = start;
+            break;
+        case keyEnd: c = end - 1; break;
+        case keyDown:
+            ++c;
+            if (c >= end) c = end - 1;
+            break;
+        case keyPgDn:
+            c += pageStep;
+            if (c >= end) c = end - 1;
+            break;
+        default: break;
+    }
+    return static_cast<int16_t>(c);
+}
+
+void formatPickerEntry(int16_t position, char out[pickerEntryChars + 1]) {
+    char text[64] = "";
+    // Positions outside the list (never reached by the picker) show blanks.
+    if (position >= 0 && position < pickerListLength) {
+        const StarIndex s = pickerList[position];
+        if (s <= 3003) {
+            std::snprintf(text, sizeof text, "%s%s\n", starNames[s], nameSpaces);
+        } else {
+            std::snprintf(text, sizeof text, "Anon %i%s", static_cast<int>(s), anonSpaces);
+        }
+    }
+    const size_t length = std::strlen(text);
+    for (size_t i = 0; i < pickerEntryChars; ++i) out[i] = i < length ? text[i] : ' ';
+    out[pickerEntryChars] = '\0';
+}
+
+void drawPickerEntry(int16_t position, int16_t x, int16_t y) {
+    char entry[pickerEntryChars + 1];
+    formatPickerEntry(position, entry);
+    drawText(x, y, entry);
+}
+
+void drawPickerColumn(int16_t column, int16_t position, bool active) {
+    const int16_t rows = pickerRows();
+    const auto x = static_cast<int16_t>(columnWidthPx * column);
+    textColour = entryColour;
+    textBackground = active ? activeBackground : inactiveBackground;
+    int16_t firstRow = 0;
+    if (active) {
+        textBackground = cursorBackground;
+        drawPickerEntry(position, x, 0);
+        textBackground = activeBackground;
+        firstRow = 1;
+    }
+    for (int16_t r = firstRow; r < rows; ++r) {
+        drawPickerEntry(static_cast<int16_t>(position + r), x, static_cast<int16_t>(rowHeightPx * r));
+    }
+    // Sideways mouse motion counts afresh in the column just drawn.
+    pickerMotionX = 0;
+}
+
+StarIndex pickStar() {
+    pickerMotionX = 0;
+    pickerMotionY = 0;
+    // Swallow a press or movement left over from before the picker opened.
+    if (mouseInUse != 0) (void)pickerMouseKey();
+
+    int16_t cursor[pickerColumnCount];
+    for (int c = 0; c < pickerColumnCount; ++c) cursor[c] = pickerColumnStart[c];
+    textOnVisibleFrame = 1;
+
+    int16_t active = 0;
+    drawPickerColumn(0, cursor[0], true);
+    for (int16_t c = 1; c < pickerColumnCount; ++c) drawPickerColumn(c, cursor[c], false);
+
+    for (;;) {
+        const uint16_t k = waitPickerKey();
+        if (k == keyEsc) {
+            textOnVisibleFrame = 0;
+            centrePointer();
+            return noStar;
+        }
+        if (k == keyLeft || k == keyRight) {
+            drawPickerColumn(active, cursor[active], false);
+            if (k == keyLeft) {
+                active = static_cast<int16_t>(active == 0 ? pickerColumnCount - 1 : active - 1);
+            } else {
+                active = static_cast<int16_t>(active == pickerColumnCount - 1 ? 0 : active + 1);
+            }
+        } else {
+            cursor[active] = movePickerCursor(cursor[active], k, active);
+        }
+        drawPickerColumn(active, cursor[active], true);
+        if (k == keyEnter) break;
+    }
+
+    textOnVisibleFrame = 0;
+    centrePointer();
+    return pickerList[cursor[active]];
+}

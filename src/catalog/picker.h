@@ -1,0 +1,26 @@
+// The five-column star picker that Find and Goto open.
+#pragma once
+#include <cstdint>
+#include "catalog/catalog.h"
+
+constexpr int16_t pickerRowsVga = 60;
+constexpr int16_t pickerRowsEga = 44;
+constexpr int16_t pickerEntryChars = 16;
+
+// Modal: covers the visible screen with the five columns and returns the
+// chosen star, or -1 when the user leaves with Esc. The caller hides the
+// mouse pointer first.
+StarIndex pickStar();
+// Draws a column's rows from list position `position` down; the active
+// column shows its top row (the cursor) highlighted.
+void drawPickerColumn(int16_t column, int16_t position, bool active);
+// One entry, exactly 16 characters, in the current text colours.
+void drawPickerEntry(int16_t position, int16_t x, int16_t y);
+
+// Rows on the screen in the current display mode (60 VGA, 44 EGA).
+int16_t pickerRows();
+// Where the cursor of `column` goes for one key of the picker; keys that do
+// not move the cursor leave it where it was.
+int16_t movePickerCursor(int16_t cursor, uint16_t key, int column);
+// The 16 characters drawPickerEntry shows for a list position.
+void formatPickerEntry(int16_t position, char out[pickerEntryChars + 1]);
