@@ -20,6 +20,9 @@ extern MachineFacts machine;
 // (video memory, palettes, keyboard buffer, mouse driver, memory blocks,
 // console) to power-on values.
 void resetMachine();
+// The same for the emulated hardware only, keeping the facts: what a run does
+// when it powers the machine on.
+void resetHardware();
 
 // What the flags register reads back after `written` was stored in it:
 // an 8086 forces bits 12..15 to 1, a 286 in real mode forces bits 12..14 to 0,

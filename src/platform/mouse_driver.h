@@ -27,13 +27,23 @@ struct MouseDriverState {
     uint16_t screenMask[16] = {};
     uint16_t cursorMask[16] = {};
     uint16_t displayPage = 0;
+    uint32_t releaseReads[2] = {};      // how often the program asked for releases (for scripted double clicks)
+    int16_t mickeyRemainderY = 0;       // pointer motion owed from vertical mickeys
 };
 extern MouseDriverState mouseDriver;
 
 bool mousePointerVisible();
 // Host side: what the user does with the mouse.
 void mouseInputMove(int16_t x, int16_t y);
-void mouseInputMickeys(int16_t dx, int16_t dy);
+void mouseInputMickeys(int16_t dx, int16_t dy);  // motion counters only
+// A relative motion as the driver sees it: counters, and the pointer moved at
+// the default ratio (8 mickeys per 8 pixels across, 16 per 8 pixels down).
+void mouseInputMotion(int16_t dx, int16_t dy);
 void mouseInputButton(uint16_t button, bool down);
 // Draws the pointer onto a rendered picture (never into video memory).
+// At colour-index level, as the driver would on the adapter: under each
+// pointer pixel index := (index AND screen) XOR cursor, in all four planes.
 void drawMousePointer(uint32_t* rgb, int width, int height);
+
+// Power-on state (no reset issued yet: hidden, no shape).
+void resetMouseDriver();

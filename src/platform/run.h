@@ -22,8 +22,18 @@ struct ProgramExit { int code; };
 // Runs programMain on the machine (facts in `machine`) with the chosen host.
 // atEnd runs after the program has stopped, before the host closes (for
 // writing state files); the headless shot is written after it.
-// Returns the exit code; 1 when the window cannot be opened.
+// Powers the machine on first (all emulated hardware reset, facts kept).
+// Returns the exit code; 1 when the window cannot be opened or the shot
+// cannot be written, 2 when the script is malformed.
 int runOnMachine(const PlatformOptions& options, int (*programMain)(), void (*atEnd)() = nullptr);
+
+// "" when the script reads well, else a one-line message about its first
+// fault (for rejecting a command line before the run).
+std::string scriptError(const std::string& script);
+
+// Writes the visible screen (pointer included when shown) as a PNG at the
+// picture's own size; false when the file cannot be written.
+bool writeScreenShot(const std::string& path);
 
 // Frames presented since the run began (videoFrameShown calls).
 int64_t presentedFrameCount();

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 bool keyAvailable();            // never waits, consumes nothing
 uint8_t readKey();              // waits; extended keys give 0, then the scan code
@@ -20,3 +21,12 @@ void releaseBlock(void* block);
 
 uint16_t coprocessorReport();        // 0 when no maths coprocessor
 const char* firstArgument();         // the first program argument, or nullptr
+
+constexpr size_t largestBlock = 46800;
+size_t blockBytesInUse();            // sum of the live blocks
+// Every console line since the machine was reset, each ending in '\n'.
+const std::string& consoleTranscript();
+// Sets what firstArgument returns (nullptr: no argument).
+void setFirstArgument(const char* argument);
+// Releases every block and forgets the console and the argument.
+void resetServices();

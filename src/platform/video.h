@@ -22,7 +22,7 @@ struct AdapterState {
     uint8_t paletteRegisters[16] = {};
     uint8_t overscan = 0;
     uint8_t dac[256][3] = {};       // 6-bit red, green, blue
-    uint8_t cursorRow = 0;          // teletype cursor, in character cells
+    uint8_t cursorRow = 0;          // teletype cursor, in character cells (text or graphics)
     uint8_t cursorColumn = 0;
     uint32_t changes = 0;           // bumped by every BIOS call that changes the picture's colours or mode
 };
@@ -47,6 +47,20 @@ int displayedHeight();
 // The displayed picture as 0x00RRGGBB pixels, displayedWidth() per row.
 void renderDisplayedPage(uint32_t* rgb);
 
+// Colour index (0..15) of the displayed pixel at (x, y) in a graphics mode.
+uint8_t displayedPixel(int x, int y);
+// 0x00RRGGBB of colour index 0..15 as the adapter shows it now: through the
+// palette registers to the DAC on VGA, palette registers as rgbRGB on EGA.
+uint32_t displayedColour(uint8_t index);
+// An EGA 6-bit palette value (rgbRGB: bits 2,1,0 = red, green, blue at two
+// thirds, bits 5,4,3 the same at one third) as 0x00RRGGBB.
+uint32_t egaPaletteToRgb(uint8_t value);
+// Offset of the displayed page within each plane (EGA page 1: 8000h).
+uint32_t displayedPageOffset();
+
 // Tells the host that a complete frame is now on the screen; the host paces
 // and presents here.
 void videoFrameShown();
+
+// Power-on state: text mode 03h, cleared memory, default palettes.
+void resetVideo();

@@ -1,0 +1,33 @@
+// One table of the keys that are not plain typed characters: for each key its
+// window-system key, its script name, and the BIOS (scan, character) pair it
+// gives alone and with Shift, Ctrl or Alt. A pair of {0, 0} means the BIOS
+// gives nothing for that combination.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "platform/keyboard.h"
+
+constexpr uint8_t modShift = 1;
+constexpr uint8_t modCtrl = 2;
+constexpr uint8_t modAlt = 4;
+
+struct KeyRow {
+    int32_t windowKey;   // the SDL key code
+    const char* name;    // as written in scripts: "Esc", "F1", "x", ...
+    KeyStroke plain, shifted, ctrl, alt;
+};
+
+const KeyRow* keyRowByName(std::string_view name);
+const KeyRow* keyRowByWindowKey(int32_t windowKey);
+// The pair for a combination; Alt wins over Ctrl, Ctrl over Shift, as on the BIOS.
+KeyStroke keyStrokeFor(const KeyRow& row, uint8_t modifiers);
+bool isNoKey(KeyStroke key);
+
+// A printable character as a US keyboard types it (scan code of its key).
+KeyStroke typedCharacter(uint8_t character);
+
+// The pair the window host delivers for the SDL key named `windowKeyName`
+// (SDL's own key names: "Left", "F7", "X", ...) with the modifiers held;
+// false when the key is left to text input or gives nothing.
+bool windowKeyToBios(const char* windowKeyName, uint8_t modifiers, KeyStroke& out);

@@ -1,0 +1,25 @@
+#include <png.h>
+
+#include <vector>
+
+#include "platform/host.h"
+
+std::string writePng(const std::string& path, const uint32_t* rgb, int width, int height) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i) {
+        bytes[i * 3] = static_cast<uint8_t>(rgb[i] >> 16);
+        bytes[i * 3 + 1] = static_cast<uint8_t>(rgb[i] >> 8);
+        bytes[i * 3 + 2] = static_cast<uint8_t>(rgb[i]);
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), width * 3, nullptr)) {
+        std::string message = "cannot write " + path + ": " + image.message;
+        png_image_free(&image);
+        return message;
+    }
+    return "";
+}

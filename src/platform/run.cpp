@@ -1,0 +1,54 @@
+#include "platform/run.h"
+
+#include <cstdio>
+
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/services.h"
+#include "platform/video.h"
+
+int runProgramCatchingExit(int (*programMain)()) {
+    try {
+        return programMain();
+    } catch (const ProgramExit& exit) {
+        return exit.code;
+    }
+}
+
+void renderVisibleScreen(std::vector<uint32_t>& rgb, int& width, int& height) {
+    width = displayedWidth();
+    height = displayedHeight();
+    rgb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    renderDisplayedPage(rgb.data());
+    drawMousePointer(rgb.data(), width, height);
+}
+
+bool writeScreenShot(const std::string& path) {
+    std::vector<uint32_t> rgb;
+    int width = 0, height = 0;
+    renderVisibleScreen(rgb, width, height);
+    return writePng(path, rgb.data(), width, height).empty();
+}
+
+std::string scriptError(const std::string& script) {
+    std::vector<ScriptStepData> steps;
+    return parseScript(script, steps);
+}
+
+int runOnMachine(const PlatformOptions& options, int (*programMain)(), void (*atEnd)()) {
+    std::vector<ScriptStepData> steps;
+    std::string error = parseScript(options.script, steps);
+    if (!error.empty()) {
+        std::fprintf(stderr, "vicinoscope: %s\n", error.c_str());
+        return 2;
+    }
+    resetHardware();
+    setFirstArgument(options.hasFirstArgument ? options.firstArgument.c_str() : nullptr);
+    if (options.headless) return runHeadless(options, std::move(steps), programMain, atEnd);
+    return runWindowed(options, programMain, atEnd);
+}
+
+int64_t presentedFrameCount() { return hostFramesShown; }
+
+uint64_t virtualClockMs() { return hostClockUs / 1000; }
