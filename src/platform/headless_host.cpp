@@ -157,7 +157,7 @@ void resetHost() { startHeadless(PlatformOptions{}, {}); }
 
 void useHeadlessHooks() { host = HostHooks{keyboardPoll, mousePoll, frameShown, pause, clockSeconds, shiftPoll}; }
 
-int runHeadless(const PlatformOptions& options, std::vector<ScriptStepData> script, int (*programMain)(),
+int runHeadlessHost(const PlatformOptions& options, std::vector<ScriptStepData> script, int (*programMain)(),
                 void (*atEnd)()) {
     startHeadless(options, std::move(script));
     int code = runProgramCatchingExit(programMain);

@@ -27,9 +27,9 @@ void resetHost();
 void useHeadlessHooks();
 
 // The two hosts; each returns the run's exit code.
-int runHeadless(const PlatformOptions& options, std::vector<ScriptStepData> steps, int (*programMain)(),
+int runHeadlessHost(const PlatformOptions& options, std::vector<ScriptStepData> steps, int (*programMain)(),
                 void (*atEnd)());
-int runWindowed(const PlatformOptions& options, int (*programMain)(), void (*atEnd)());
+int runWindowHost(const PlatformOptions& options, int (*programMain)(), void (*atEnd)());
 
 // Runs programMain, turning ProgramExit into its code.
 int runProgramCatchingExit(int (*programMain)());

@@ -31,22 +31,17 @@ bool writeScreenShot(const std::string& path) {
     return writePng(path, rgb.data(), width, height).empty();
 }
 
-std::string scriptError(const std::string& script) {
-    std::vector<ScriptStepData> steps;
-    return parseScript(script, steps);
-}
-
 int runOnMachine(const PlatformOptions& options, int (*programMain)(), void (*atEnd)()) {
     std::vector<ScriptStepData> steps;
     std::string error = parseScript(options.script, steps);
     if (!error.empty()) {
-        std::fprintf(stderr, "vicinoscope: %s\n", error.c_str());
+        std::fprintf(stderr, "vicinoscope: bad script: %s\n", error.c_str());
         return 2;
     }
     resetHardware();
     setFirstArgument(options.hasFirstArgument ? options.firstArgument.c_str() : nullptr);
-    if (options.headless) return runHeadless(options, std::move(steps), programMain, atEnd);
-    return runWindowed(options, programMain, atEnd);
+    if (options.headless) return runHeadlessHost(options, std::move(steps), programMain, atEnd);
+    return runWindowHost(options, programMain, atEnd);
 }
 
 int64_t presentedFrameCount() { return hostFramesShown; }

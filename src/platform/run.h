@@ -27,10 +27,6 @@ struct ProgramExit { int code; };
 // cannot be written, 2 when the script is malformed.
 int runOnMachine(const PlatformOptions& options, int (*programMain)(), void (*atEnd)() = nullptr);
 
-// "" when the script reads well, else a one-line message about its first
-// fault (for rejecting a command line before the run).
-std::string scriptError(const std::string& script);
-
 // Writes the visible screen (pointer included when shown) as a PNG at the
 // picture's own size; false when the file cannot be written.
 bool writeScreenShot(const std::string& path);

@@ -104,17 +104,22 @@ std::string parseScript(const std::string& text, std::vector<ScriptStepData>& st
         auto c = static_cast<unsigned char>(text[i]);
         if (c == '<') {
             size_t close = text.find('>', i + 1);
-            if (close == std::string::npos) return "script: '<' at character " + std::to_string(i + 1) + " is never closed";
+            if (close == std::string::npos) return "'<' at character " + std::to_string(i + 1) + " is never closed";
             std::string message = parseItem(text.substr(i + 1, close - i - 1), steps);
-            if (!message.empty()) return "script: " + message + " at character " + std::to_string(i + 1);
+            if (!message.empty()) return message + " at character " + std::to_string(i + 1);
             i = close;
         } else if (c == '\n' || c == '\r' || c == '\t') {
             continue;  // lets a script file run over several lines
         } else if (c < 32 || c > 126) {
-            return "script: character " + std::to_string(i + 1) + " cannot be typed";
+            return "character " + std::to_string(i + 1) + " cannot be typed";
         } else {
             steps.push_back({ScriptStep::key, typedCharacter(c), 0, 0, 0});
         }
     }
     return "";
+}
+
+std::string checkScript(const std::string& text) {
+    std::vector<ScriptStepData> steps;
+    return parseScript(text, steps);
 }

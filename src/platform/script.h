@@ -26,3 +26,7 @@ struct ScriptStepData {
 
 // Reads `text` into `steps`; returns "" or a one-line message about the first fault.
 std::string parseScript(const std::string& text, std::vector<ScriptStepData>& steps);
+
+// "" when the script reads well, else a one-line message about its first
+// fault (for rejecting a command line before the run).
+std::string checkScript(const std::string& text);

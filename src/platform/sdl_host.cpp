@@ -297,7 +297,7 @@ bool openWindow(const PlatformOptions& options) {
 
 }  // namespace
 
-int runWindowed(const PlatformOptions& options, int (*programMain)(), void (*atEnd)()) {
+int runWindowHost(const PlatformOptions& options, int (*programMain)(), void (*atEnd)()) {
     if (!openWindow(options)) {
         std::fprintf(stderr, "vicinoscope: cannot open a window (%s); use --headless to run without one\n",
                      SDL_GetError());
