@@ -35,9 +35,18 @@ constexpr uint16_t keyDown = 0x150;
 constexpr uint16_t keyLeft = 0x14B;
 constexpr uint16_t keyRight = 0x14D;
 
-// The driver counts the release at interrupt time; nothing else ends the wait.
+// Waits until the button has been released. The driver counts the release
+// at interrupt time; a button that is already up ends the wait too, because
+// its release may have been taken by an earlier call (a left and a right
+// click both made since the last call: the left call drops pending
+// releases), and waiting for its count would hang until the next click.
 void waitForRelease(uint16_t button) {
+    const uint16_t held = static_cast<uint16_t>(1u << button);
     while (mouseReleaseCount(button) == 0) {
+        int16_t x = 0, y = 0;
+        uint16_t buttons = 0;
+        mouseGetState(x, y, buttons);
+        if ((buttons & held) == 0) break;
     }
 }
 
