@@ -1,0 +1,243 @@
+// The star picker: cursor movement, column switching, what Enter and Esc
+// return, and what the columns look like on the screen.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "catalog/catalog.h"
+#include "catalog/picker.h"
+#include "display/mouse.h"
+#include "display/screen_text.h"
+#include "display/text.h"
+#include "display/video_modes.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+#include "shell/program_state.h"
+
+namespace {
+
+constexpr uint16_t enter = 13, esc = 27;
+constexpr uint16_t home = 327, up = 328, pgUp = 329, left = 331, right = 333, end = 335, down = 336, pgDn = 337;
+
+// Queues keys as the BIOS would hold them: plain keys by character, extended
+// keys as character 0 with their scan code.
+void typeKeys(std::initializer_list<uint16_t> keys) {
+    for (uint16_t k : keys) {
+        if (k >= 256) {
+            keyboardPush({static_cast<uint8_t>(k - 256), 0});
+        } else {
+            keyboardPush({0, static_cast<uint8_t>(k)});
+        }
+    }
+}
+
+// Logical colour of the pixel (x, y) on the visible VGA screen, through the
+// inverse of the colour table.
+int logicalColourAt(int x, int y) {
+    const uint32_t offset = static_cast<uint32_t>(y) * bytesPerRow + static_cast<uint32_t>(x / 8);
+    const int bit = 7 - x % 8;
+    int hardware = 0;
+    for (int plane = 0; plane < 4; ++plane) hardware |= ((videoMemory[plane][offset] >> bit) & 1) << plane;
+    for (int logical = 0; logical < 16; ++logical) {
+        if (colourTable[logical] == hardware) return logical;
+    }
+    return -1;
+}
+
+std::string entryText(int position) {
+    char text[pickerEntryChars + 1];
+    formatPickerEntry(static_cast<int16_t>(position), text);
+    return text;
+}
+
+std::string padded(const std::string& s) { return s + std::string(16 - s.size(), ' '); }
+
+// A cell of the entry that shows only background, or -1.
+int blankCell(int position) {
+    const std::string text = entryText(position);
+    const size_t at = text.find_last_of(' ');
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+int firstPositionOf(StarIndex star, int from = 0) {
+    for (int p = from; p < pickerListLength; ++p) {
+        if (pickerList[p] == star) return p;
+    }
+    return -1;
+}
+
+class PickerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetMachine();
+        resetProgramState();
+        useMode(vgaMode);
+    }
+    static void useMode(DisplayMode mode) {
+        displayMode = mode;
+        if (mode == egaMode) {
+            initEgaMode();
+        } else {
+            initVgaMode();
+        }
+    }
+};
+
+struct CursorCase {
+    const char* what;
+    DisplayMode mode;
+    int column;
+    int from;
+    uint16_t key;
+    int expected;
+};
+
+TEST_F(PickerTest, CursorMovesWithinTheRealEntriesOfItsColumn) {
+    const CursorCase cases[] = {
+        {"PgUp stops at the column start", vgaMode, 2, 800, pgUp, 769},
+        {"PgUp a full page", vgaMode, 2, 900, pgUp, 841},
+        {"PgDn stops at the last real entry", vgaMode, 1, 700, pgDn, 709},
+        {"PgDn a full page", vgaMode, 1, 600, pgDn, 659},
+        {"PgDn from the last entry stays", vgaMode, 4, 3408, pgDn, 3408},
+        {"Down at the last entry stays", vgaMode, 0, 433, down, 433},
+        {"Down one row", vgaMode, 0, 0, down, 1},
+        {"Up at the first entry stays", vgaMode, 3, 2484, up, 2484},
+        {"Up one row", vgaMode, 3, 2500, up, 2499},
+        {"Home goes to the start", vgaMode, 4, 3000, home, 2908},
+        {"End goes to the last real entry", vgaMode, 4, 2908, end, 3408},
+        {"End in column 0", vgaMode, 0, 5, end, 433},
+        {"other keys leave it", vgaMode, 2, 1000, 'x', 1000},
+        {"EGA page is 43 rows down", egaMode, 0, 0, pgDn, 43},
+        {"EGA page is 43 rows up", egaMode, 2, 850, pgUp, 807},
+        {"EGA PgUp stops at the start", egaMode, 2, 800, pgUp, 769},
+    };
+    for (const CursorCase& c : cases) {
+        useMode(c.mode);
+        EXPECT_EQ(movePickerCursor(static_cast<int16_t>(c.from), c.key, c.column), c.expected) << c.what;
+    }
+}
+
+struct PickCase {
+    const char* what;
+    std::initializer_list<uint16_t> keys;
+    int position;  // list position expected to be returned
+};
+
+TEST_F(PickerTest, ReturnsTheEntryUnderTheActiveCursor) {
+    const PickCase cases[] = {
+        {"Enter at once gives the Sun", {enter}, 0},
+        {"Right then Enter gives column 1's first entry", {right, enter}, 493},
+        {"Left from column 0 wraps to column 4", {left, enter}, 2908},
+        {"Right from column 4 wraps to column 0", {left, right, down, enter}, 1},
+        {"five Rights come back to column 0", {right, right, right, right, right, enter}, 0},
+        {"End in column 4", {left, end, enter}, 3408},
+        {"PgDn in column 1 from 700", {right, end, up, up, up, up, up, up, up, up, up, pgDn, enter}, 709},
+        {"cursor kept while visiting another column", {down, down, right, down, left, enter}, 2},
+        {"other column's cursor kept too", {right, down, left, right, enter}, 494},
+        {"unknown keys are ignored", {'q', down, 'z', enter}, 1},
+    };
+    for (const PickCase& c : cases) {
+        keyboardClear();
+        typeKeys(c.keys);
+        EXPECT_EQ(pickStar(), pickerList[c.position]) << c.what;
+        EXPECT_FALSE(keyboardHasKey()) << c.what << ": Enter must end the picker";
+        EXPECT_EQ(textOnVisibleFrame, 0) << c.what;
+    }
+}
+
+TEST_F(PickerTest, EscReturnsNoStarWhereverTheCursorIs) {
+    typeKeys({esc});
+    EXPECT_EQ(pickStar(), noStar);
+    typeKeys({right, pgDn, down, esc, enter});
+    EXPECT_EQ(pickStar(), noStar);
+    EXPECT_TRUE(keyboardHasKey()) << "keys after Esc stay for the program";
+    EXPECT_EQ(textOnVisibleFrame, 0);
+}
+
+TEST_F(PickerTest, EgaUsesFortyFourRows) {
+    useMode(egaMode);
+    typeKeys({pgDn, pgDn, enter});
+    EXPECT_EQ(pickStar(), pickerList[86]);
+}
+
+TEST_F(PickerTest, EntriesAreSixteenCharacters) {
+    EXPECT_EQ(entryText(0), padded("Sol"));
+    EXPECT_EQ(entryText(pickerColumnEnd[0]), padded("")) << "a filler is blank";
+    const int proxima = firstPositionOf(54);
+    ASSERT_GE(proxima, 0);
+    EXPECT_EQ(entryText(proxima), "Proxima Centauri") << "a 16-character name, no newline";
+    int anon = -1;
+    for (int p = pickerColumnStart[4]; p < pickerColumnEnd[4] && anon < 0; ++p) {
+        if (pickerList[p] > 3003) anon = p;
+    }
+    ASSERT_GE(anon, 0);
+    EXPECT_EQ(entryText(anon), padded("Anon " + std::to_string(pickerList[anon])));
+}
+
+TEST_F(PickerTest, DrawsEntriesWhereAskedInTheCurrentColours) {
+    textColour = 7;
+    textBackground = 8;
+    textOnVisibleFrame = 1;
+    drawPickerEntry(0, 128, 16);
+    textOnVisibleFrame = 0;
+    EXPECT_EQ(readTextRow(128, 16, 16), padded("Sol"));
+    EXPECT_EQ(logicalColourAt(128 + 8 * 10, 16), 8);
+}
+
+TEST_F(PickerTest, ScreenShowsFiveColumnsWithTheActiveOneHighlighted) {
+    typeKeys({esc});
+    ASSERT_EQ(pickStar(), noStar);
+    for (int column = 0; column < pickerColumnCount; ++column) {
+        EXPECT_EQ(readTextRow(128 * column, 0, 16), entryText(pickerColumnStart[column])) << column;
+    }
+    EXPECT_EQ(readTextRow(256, 8, 16), entryText(770));
+    EXPECT_EQ(readTextRow(0, 8 * 59, 16), entryText(59)) << "60 rows on VGA";
+
+    // Blank cells show the background: 11 on the cursor row of the active
+    // column, 8 in the inactive columns.
+    const int sunBlank = blankCell(0);
+    const int columnOneBlank = blankCell(pickerColumnStart[1]);
+    ASSERT_GE(sunBlank, 0);
+    ASSERT_GE(columnOneBlank, 0);
+    EXPECT_EQ(logicalColourAt(8 * sunBlank, 0), 11);
+    EXPECT_EQ(logicalColourAt(128 + 8 * columnOneBlank, 0), 8);
+}
+
+TEST_F(PickerTest, LastEntryOfColumnFourHasBlankRowsBelowIt) {
+    typeKeys({left, end, esc});
+    ASSERT_EQ(pickStar(), noStar);
+    EXPECT_EQ(readTextRow(512, 0, 16), entryText(3408));
+    // The active column's rows below the cursor are fillers on background 9;
+    // column 0, left behind, is inactive again.
+    for (int row = 1; row < 60; ++row) {
+        EXPECT_EQ(logicalColourAt(512 + 8 * (row % 16), 8 * row + 4), 9) << row;
+    }
+    const int sunBlank = blankCell(0);
+    ASSERT_GE(sunBlank, 0);
+    EXPECT_EQ(logicalColourAt(8 * sunBlank, 0), 8);
+}
+
+TEST_F(PickerTest, EgaDrawsNoRowBelowTheFortyFourth) {
+    useMode(egaMode);
+    typeKeys({esc});
+    ASSERT_EQ(pickStar(), noStar);
+    // Text on the visible screen goes to the page not being drawn.
+    const uint32_t pageBase = backPage == 0 ? egaPage1Offset : 0;
+    auto rowIsEmpty = [pageBase](int y) {
+        for (int plane = 0; plane < 4; ++plane) {
+            for (uint32_t b = 0; b < bytesPerRow; ++b) {
+                if (videoMemory[plane][pageBase + static_cast<uint32_t>(y) * bytesPerRow + b] != 0) return false;
+            }
+        }
+        return true;
+    };
+    // Row 43 starts at y = 344 (partly below the screen); row 44 would start
+    // at 352. Colour 8, the inactive background, is never black.
+    EXPECT_FALSE(rowIsEmpty(344));
+    EXPECT_FALSE(rowIsEmpty(351));
+    EXPECT_TRUE(rowIsEmpty(352));
+}
+
+}  // namespace
