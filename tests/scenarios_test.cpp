@@ -1,0 +1,213 @@
+// Scripted headless runs of the whole program: what a user sees when flying
+// it from the keyboard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "catalog/catalog.h"
+#include "display/screen_text.h"
+#include "flight/motion.h"
+#include "geometry/view_state.h"
+#include "journeys/travel.h"
+#include "overlay/status_lines.h"
+#include "platform/mouse_driver.h"
+#include "platform/run.h"
+#include "render/projection.h"
+#include "shell/main_loop.h"
+#include "support/harness.h"
+
+namespace {
+
+// Keys that bring a run to its first interactive frame (none while the
+// program opens directly on its initial view).
+const std::string opening;
+
+// The dialog throws away keys typed before its question; a user answers a
+// moment later.
+const std::string thenAnswer = "<ms 1500>";
+
+RunResult run(const std::string& script) {
+    RunResult r = runScript(opening + script);
+    EXPECT_EQ(r.exitCode, 0) << script;
+    return r;
+}
+
+double distanceFromSunLy() { return cameraPosition.length() * lyPerUnit; }
+
+// Cosine between the line of sight and the direction to a point.
+double alignmentWith(const Point& target) {
+    return dot(normalised(asVector(target - cameraPosition)), cameraFrame.forward);
+}
+
+double degrees(double cosine) { return std::acos(std::min(1.0, cosine)) / radiansPerDegree; }
+
+// Straight ahead, as far as doubles tell (acos near 1 resolves about 1e-6 degrees).
+constexpr double deadAhead = 1e-5;
+
+TEST(Scenarios, SpaceStartsAWarpThatFirstBacksAway) {
+    run("S<Space><frames 3><Space>");
+    EXPECT_EQ(warpOn, 0);
+    EXPECT_EQ(warpReversed, 1);
+    // From 1 AU before the Sun, whole steps of 1 ly straight back.
+    const double steps = distanceFromSunLy() - 1.0 / 63279.5;
+    EXPECT_GE(steps, 0.999);
+    EXPECT_NEAR(steps, std::round(steps), 1e-6);
+    EXPECT_LT(degrees(alignmentWith(targetPosition)), deadAhead) << "the Sun is still straight ahead";
+}
+
+TEST(Scenarios, WarpTurnsBackAtTheInnerEdge) {
+    // 10000 ly out, level 10, two steps in, then warp backwards.
+    run("S<End>0ww<Space><frames 8><Space>");
+    EXPECT_EQ(speedLevel, 9);
+    EXPECT_EQ(warpReversed, 0) << "the turn-back clears the reversal";
+    EXPECT_LT(distanceFromSunLy(), 9900.0 + 1e-6) << "then it flies towards the Sun";
+    EXPECT_GT(distanceFromSunLy(), 9000.0);
+    EXPECT_LT(degrees(alignmentWith(targetPosition)), 0.1) << "facing the Sun";
+    EXPECT_EQ(warpDirection, cameraFrame.forward);
+}
+
+TEST(Scenarios, ExtremeFromTheSunGoesToTheOuterEdgeFacingTheSun) {
+    run("Sx");
+    EXPECT_NEAR(distanceFromSunLy(), 25000.0, 1e-6);
+    EXPECT_LT(degrees(alignmentWith(targetPosition)), deadAhead);
+}
+
+TEST(Scenarios, MirroredExtremeEndsOnTheOtherSideFacingTheSun) {
+    run("<Tab>X");
+    EXPECT_NEAR(distanceFromSunLy(), 25000.0, 1e-6);
+    EXPECT_GT(cameraPosition.y, 0.0) << "started on the -y side of the Sun";
+    EXPECT_GT(alignmentWith(targetPosition), 0.0) << "a half turn leaves the Sun ahead";
+}
+
+TEST(Scenarios, EndStopsAtTheInnerEdge) {
+    run("Sx<End>");
+    EXPECT_NEAR(distanceFromSunLy(), 10000.0, 1e-6);
+}
+
+TEST(Scenarios, HalfwayOutStopsAtTheOuterEdge) {
+    run("S<End>H");
+    EXPECT_NEAR(distanceFromSunLy(), 20000.0, 1e-6);
+    run("S<End>HH");
+    EXPECT_NEAR(distanceFromSunLy(), 25000.0, 1e-6) << "not 40000";
+    run("S<End>HHh");
+    EXPECT_NEAR(distanceFromSunLy(), 12500.0, 1e-6);
+}
+
+TEST(Scenarios, SunLandsOneAuBeforeTheSunWithTheSunCentred) {
+    run("<Tab><PgUp>S");
+    EXPECT_NEAR(distanceFromSunLy() * 63279.5, 1.0, 1e-6);
+    EXPECT_LT(degrees(alignmentWith(targetPosition)), deadAhead);
+    EXPECT_EQ(centreStar, 0);
+    EXPECT_EQ(readTextRow(0, panelBaseY, 16), "To Sun : 1.00 au");
+}
+
+TEST(Scenarios, NearestTravelsToTheNearestStar) {
+    run("S0W");
+    const StarIndex nearest = nearestStars[0];
+    ASSERT_NE(nearest, noStar);
+    run("S0WN");
+    EXPECT_NEAR((fromStar(nearest) - cameraPosition).length() * lyPerUnit * 63279.5, 1.0, 1e-6);
+    EXPECT_LT(degrees(alignmentWith(fromStar(nearest))), deadAhead);
+    EXPECT_EQ(nearestStars[0], nearest);
+}
+
+TEST(Scenarios, GotoThroughThePickerTravels) {
+    run("G<Right><Enter>");
+    const StarIndex star = pickerList[pickerColumnStart[1]];
+    EXPECT_NEAR((fromStar(star) - cameraPosition).length() * lyPerUnit * 63279.5, 1.0, 1e-6);
+    EXPECT_LT(degrees(alignmentWith(fromStar(star))), deadAhead);
+    EXPECT_EQ(warpDirection, cameraFrame.forward);
+    EXPECT_EQ(trackedStar, noStar);
+    EXPECT_TRUE(mousePointerVisible()) << "the picker hid the pointer; the journey's frame showed it again";
+}
+
+TEST(Scenarios, GotoTheStarAlreadyReachedKeepsThePointer) {
+    // The second journey has nothing to do and draws nothing.
+    run("G<Right><Enter>");
+    const Point arrival = cameraPosition;
+    run("G<Right><Enter>G<Right><Enter>");
+    EXPECT_EQ(cameraPosition, arrival);
+    EXPECT_TRUE(mousePointerVisible());
+    run("G<Right><Enter>G<Right><Enter><Tab>");
+    EXPECT_TRUE(mousePointerVisible()) << "and later frames leave it shown";
+}
+
+TEST(Scenarios, GotoCancelledChangesNothing) {
+    run("<Tab>");
+    const Point position = cameraPosition;
+    const ViewFrame frame = cameraFrame;
+    run("<Tab>G<Right><Down><Esc>");
+    EXPECT_EQ(cameraPosition, position);
+    EXPECT_EQ(cameraFrame, frame);
+    EXPECT_TRUE(mousePointerVisible());
+    // The picker's last row lies where the bottom line is; the frame drawn
+    // after it repaints the whole screen.
+    EXPECT_EQ(readTextRow(0, panelBaseY, 6), "To Sun");
+}
+
+TEST(Scenarios, FindThroughThePickerTurnsInPlace) {
+    run("<Tab>");
+    const Point position = cameraPosition;
+    run("<Tab>f<Right><Enter>");
+    const StarIndex star = pickerList[pickerColumnStart[1]];
+    EXPECT_EQ(cameraPosition, position);
+    EXPECT_LT(degrees(alignmentWith(fromStar(star))), 0.1);
+    EXPECT_EQ(warpDirection, cameraFrame.forward);
+    EXPECT_EQ(trackedStar, noStar);
+}
+
+TEST(Scenarios, EscStopsWarpFirstAndAsksTheSecondTime) {
+    // The digit after each answer shows whether the program was still running.
+    run("<Space><frames 2><Esc>2");
+    EXPECT_EQ(warpOn, 0);
+    EXPECT_EQ(quitRequested, 0);
+    EXPECT_EQ(speedLevel, 1) << "no question was asked";
+
+    run("<Space><frames 2><Esc><Esc>" + thenAnswer + "n2");
+    EXPECT_EQ(quitRequested, 0);
+    EXPECT_EQ(speedLevel, 1) << "'n' cancels";
+
+    const RunResult r = run("<Space><frames 2><Esc><Esc>" + thenAnswer + "y2");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(quitRequested, 1);
+    EXPECT_EQ(speedLevel, 3) << "'y' ended the program";
+}
+
+TEST(Scenarios, AltF7InTheExitDialogStays) {
+    run("q" + thenAnswer + "<A-F7>2");
+    EXPECT_EQ(quitRequested, 0);
+    EXPECT_EQ(speedLevel, 1);
+}
+
+TEST(Scenarios, ShiftRightSpinsAndRightStopsItWithOneStep) {
+    run("<S-Right><frames 4><Right>");
+    EXPECT_EQ(turnRightSpin, 0);
+    // Turned about the down axis by whole 5-degree spin frames, then one 2-degree step.
+    const double turned = std::atan2(dot(cameraFrame.forward, initialRight), dot(cameraFrame.forward, initialForward)) /
+                          radiansPerDegree;
+    EXPECT_GE(turned, 5.0 + 2.0 - 1e-9);
+    EXPECT_NEAR(std::remainder(turned - 2.0, 5.0), 0.0, 1e-6);
+    EXPECT_EQ(cameraFrame.down, initialDown);
+}
+
+TEST(Scenarios, InsSwitchesFastAndSmoothOnTheBottomLine) {
+    run("<Ins>");
+    EXPECT_EQ(fastMode, 0);
+    EXPECT_EQ(readTextRow(0, panelBaseY, 57).substr(48), "Smooth   ");
+    run("<Ins><Ins>");
+    EXPECT_EQ(fastMode, 1);
+    EXPECT_EQ(readTextRow(0, panelBaseY, 57).substr(48), "Fast     ");
+}
+
+TEST(Scenarios, SmoothReverseTurnsInThirtySixFrames) {
+    run("<Ins>");
+    const int64_t before = presentedFrameCount();
+    run("<Ins>v");
+    EXPECT_GE(presentedFrameCount() - before, 36);
+    EXPECT_NEAR(dot(cameraFrame.forward, initialForward), -1.0, 1e-9);
+    EXPECT_NEAR(dot(cameraFrame.right, initialRight), -1.0, 1e-9);
+}
+
+}  // namespace
