@@ -11,8 +11,11 @@
 #include "display/screen_text.h"
 #include "display/text.h"
 #include "display/video_modes.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/run.h"
 #include "platform/video.h"
 #include "shell/program_state.h"
 
@@ -154,6 +157,71 @@ TEST_F(PickerTest, EscReturnsNoStarWhereverTheCursorIs) {
     EXPECT_EQ(pickStar(), noStar);
     EXPECT_TRUE(keyboardHasKey()) << "keys after Esc stay for the program";
     EXPECT_EQ(textOnVisibleFrame, 0);
+}
+
+// The mouse drives the picker like keys: a click is Enter, sideways motion
+// changes the column. Input is given at the n-th poll of the mouse driver.
+int mousePolls = 0;
+void (*atMousePoll)(int poll) = nullptr;
+void testMousePoll() {
+    if (++mousePolls > 10000) throw ProgramExit{99};  // fail rather than hang
+    if (atMousePoll != nullptr) atMousePoll(mousePolls);
+}
+
+class PickerMouseTest : public PickerTest {
+protected:
+    void SetUp() override {
+        PickerTest::SetUp();
+        saved_ = host;
+        host.mousePoll = testMousePoll;
+        host.keyboardPoll = [] {};  // only the keys typed here
+        mousePolls = 0;
+        atMousePoll = nullptr;
+        mouseReset();
+        mouseInUse = 1;
+        mouseSetPosition(10, 10);
+    }
+    void TearDown() override {
+        host = saved_;
+        atMousePoll = nullptr;
+    }
+
+private:
+    HostHooks saved_{};
+};
+
+TEST_F(PickerMouseTest, AClickFromBeforeThePickerOpenedIsSwallowed) {
+    mouseInputButton(0, true);
+    mouseInputButton(0, false);
+    typeKeys({down, enter});
+    EXPECT_EQ(pickStar(), pickerList[1]);
+    int16_t x = 0, y = 0;
+    uint16_t buttons = 0;
+    mouseGetState(x, y, buttons);
+    EXPECT_EQ(x, screenCentreX) << "the pointer comes back to the centre";
+    EXPECT_EQ(y, screenCentreY);
+}
+
+TEST_F(PickerMouseTest, SidewaysMotionChangesTheColumnAndAClickChooses) {
+    // Polls 1-3 are the opening swallow; 4-6 the first wait (press, press, motion).
+    atMousePoll = [](int poll) {
+        if (poll == 6) mouseInputMickeys(45, 0);
+        if (poll == 10) {
+            mouseInputButton(1, true);
+            mouseInputButton(1, false);
+        }
+    };
+    EXPECT_EQ(pickStar(), pickerList[pickerColumnStart[1]]);
+}
+
+TEST_F(PickerMouseTest, EscRecentresThePointer) {
+    typeKeys({esc});
+    EXPECT_EQ(pickStar(), noStar);
+    int16_t x = 0, y = 0;
+    uint16_t buttons = 0;
+    mouseGetState(x, y, buttons);
+    EXPECT_EQ(x, screenCentreX);
+    EXPECT_EQ(y, screenCentreY);
 }
 
 TEST_F(PickerTest, EgaUsesFortyFourRows) {
