@@ -23,14 +23,20 @@ bool readButton(const std::string& word, int32_t& button) {
     return true;
 }
 
+// A finger holds a button down this long in a click, so the release comes
+// after the program has had a chance to see the press.
+constexpr int32_t clickHoldMs = 50;
+
 void addClick(std::vector<ScriptStepData>& steps, int32_t button, bool twice) {
     steps.push_back({ScriptStep::press, {}, 0, 0, button});
+    steps.push_back({ScriptStep::ms, {}, 0, clickHoldMs, 0});
     steps.push_back({ScriptStep::release, {}, 0, 0, button});
     if (!twice) return;
     // The second press comes while the program waits for it, after it has
     // seen the first release, as a person's double click would.
     steps.push_back({ScriptStep::awaitReleaseRead, {}, 0, 0, button});
     steps.push_back({ScriptStep::press, {}, 0, 0, button});
+    steps.push_back({ScriptStep::ms, {}, 0, clickHoldMs, 0});
     steps.push_back({ScriptStep::release, {}, 0, 0, button});
 }
 
