@@ -21,19 +21,22 @@ constexpr uint8_t defaultPaletteRegisters[16] = {
 constexpr uint8_t teletypeColour = 7;
 constexpr uint8_t blankAttribute = 0x07;  // light grey on black
 
-// Byte k of spread[b] is pixel k (k = 0 leftmost) of the plane byte b, as 0 or 1:
-// four lookups and three shifts give eight colour indices at once.
-constexpr std::array<uint64_t, 256> makeSpread() {
-    std::array<uint64_t, 256> table{};
+// Nibble k of spread[b] is pixel k (k = 0 leftmost) of the plane byte b, as
+// 0 or 1: four lookups, three shifts and three ORs give eight colour indices.
+constexpr std::array<uint32_t, 256> makeSpread() {
+    std::array<uint32_t, 256> table{};
     for (unsigned b = 0; b < 256; ++b) {
-        uint64_t v = 0;
+        uint32_t v = 0;
         for (unsigned k = 0; k < 8; ++k)
-            if (b & (0x80u >> k)) v |= uint64_t{1} << (8 * k);
+            if (b & (0x80u >> k)) v |= 1u << (4 * k);
         table[b] = v;
     }
     return table;
 }
 constexpr auto spread = makeSpread();
+
+// Two neighbouring pixels at once: entry (left | right << 4) holds both colours.
+struct PixelPair { uint32_t left, right; };
 
 uint8_t sixBitsToEight(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
@@ -245,16 +248,21 @@ void renderDisplayedPage(uint32_t* rgb) {
     }
     uint32_t palette[16];
     buildPalette(palette);
+    PixelPair pairs[256];
+    for (unsigned i = 0; i < 256; ++i) pairs[i] = {palette[i & 0x0F], palette[i >> 4]};
     uint32_t base = displayedPageOffset();
     const uint8_t* p0 = videoMemory[0] + base;
     const uint8_t* p1 = videoMemory[1] + base;
     const uint8_t* p2 = videoMemory[2] + base;
     const uint8_t* p3 = videoMemory[3] + base;
     const uint32_t bytes = static_cast<uint32_t>(pictureRows()) * bytesPerRow;
-    for (uint32_t i = 0; i < bytes; ++i) {
-        uint64_t v = spread[p0[i]] | (spread[p1[i]] << 1) | (spread[p2[i]] << 2) | (spread[p3[i]] << 3);
-        uint32_t* out = rgb + i * 8;
-        for (unsigned k = 0; k < 8; ++k) out[k] = palette[(v >> (8 * k)) & 0x0F];
+    uint32_t* out = rgb;
+    for (uint32_t i = 0; i < bytes; ++i, out += 8) {
+        uint32_t v = spread[p0[i]] | (spread[p1[i]] << 1) | (spread[p2[i]] << 2) | (spread[p3[i]] << 3);
+        std::memcpy(out, &pairs[v & 0xFF], 8);
+        std::memcpy(out + 2, &pairs[(v >> 8) & 0xFF], 8);
+        std::memcpy(out + 4, &pairs[(v >> 16) & 0xFF], 8);
+        std::memcpy(out + 6, &pairs[v >> 24], 8);
     }
 }
 
