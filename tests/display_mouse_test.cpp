@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "display/mouse.h"
@@ -145,36 +146,29 @@ TEST_F(DisplayMouse, AHeldButtonIsWaitedForUntilItsRelease) {
 }
 
 // Runs a small program on the headless machine with a mouse script and
-// records what the classifier saw and when.
-uint16_t recordedKinds[4];
-uint64_t recordedMs[4];
-uint16_t recordedPending[4];
-int recordedCount;
+// records the first four results that are not 0, the virtual time the first
+// of them took, and the releases left in the driver after it.
+std::vector<uint16_t> recordedKinds;
+uint64_t firstResultMs;
+uint16_t pendingAfterFirst;
 
-int classifyFourTimes() {
+int recordResults(uint16_t (*classify)()) {
     mouseReset();
-    recordedCount = 0;
-    for (int i = 0; i < 4; ++i) {
+    recordedKinds.clear();
+    for (int call = 0; call < 2000 && recordedKinds.size() < 4; ++call) {
         const uint64_t before = virtualClockMs();
-        recordedKinds[i] = mouseClickKind();
-        recordedMs[i] = virtualClockMs() - before;
-        recordedPending[i] = static_cast<uint16_t>(mouseDriver.releases[0] + mouseDriver.releases[1]);
-        ++recordedCount;
+        const uint16_t kind = classify();
+        if (kind == 0) continue;
+        if (recordedKinds.empty()) {
+            firstResultMs = virtualClockMs() - before;
+            pendingAfterFirst = static_cast<uint16_t>(mouseDriver.releases[0] + mouseDriver.releases[1]);
+        }
+        recordedKinds.push_back(kind);
     }
     return 0;
 }
-
-int pickerFourTimes() {
-    mouseReset();
-    recordedCount = 0;
-    for (int i = 0; i < 4; ++i) {
-        const uint64_t before = virtualClockMs();
-        recordedKinds[i] = pickerMouseKey();
-        recordedMs[i] = virtualClockMs() - before;
-        ++recordedCount;
-    }
-    return 0;
-}
+int classifyClicks() { return recordResults(mouseClickKind); }
+int pickerKeys() { return recordResults(pickerMouseKey); }
 
 int runScript(const char* script, int (*program)()) {
     PlatformOptions options;
@@ -184,38 +178,48 @@ int runScript(const char* script, int (*program)()) {
 }
 
 TEST_F(DisplayMouse, SingleAndDoubleClicksWithWarpOff) {
-    const struct { const char* script; uint16_t kind; uint64_t waitMs; } cases[] = {
-        {"<click>", 1, 175}, {"<dclick>", 3, 175}, {"<rclick>", 2, 250}, {"<rdclick>", 4, 250},
+    using Kinds = std::vector<uint16_t>;
+    const struct { const char* script; Kinds kinds; } cases[] = {
+        {"<press L><release L>", {1}},
+        {"<press L><release L><ms 100><press L><release L>", {3}},
+        {"<press L><release L><ms 200><press L><release L>", {1, 1}},  // beyond 175 ms
+        {"<press R><release R>", {2}},
+        {"<press R><release R><ms 200><press R><release R>", {4}},     // within 250 ms
+        {"<press R><release R><ms 300><press R><release R>", {2, 2}},
+        {"<click><rclick>", {1, 2}},
+        {"<dclick><rdclick><click>", {3, 4, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        ASSERT_EQ(runScript(c.script, classifyFourTimes), 0);
-        ASSERT_EQ(recordedCount, 4);
-        EXPECT_EQ(recordedKinds[0], c.kind);
-        EXPECT_GE(recordedMs[0], c.waitMs);
-        EXPECT_LT(recordedMs[0], c.waitMs + 20);
-        // The double-click's second release was dropped: nothing is left over.
-        EXPECT_EQ(recordedPending[0], 0);
-        EXPECT_EQ(recordedKinds[1], 0);
-        EXPECT_LT(recordedMs[1], 10u);
+        ASSERT_EQ(runScript(c.script, classifyClicks), 0);
+        EXPECT_EQ(recordedKinds, c.kinds);
+        // A double-click's second release is dropped with the result.
+        EXPECT_EQ(pendingAfterFirst, 0);
+    }
+    // The wait after the release: 175 ms for the left button, 250 for the right.
+    for (const auto& [script, waitMs] : {std::pair{"<press L><release L>", 175u}, {"<press R><release R>", 250u}}) {
+        ASSERT_EQ(runScript(script, classifyClicks), 0);
+        EXPECT_GE(firstResultMs, waitMs) << script;
+        EXPECT_LT(firstResultMs, waitMs + 10) << script;
     }
 }
 
 TEST_F(DisplayMouse, WarpClicksNeitherWaitNorDouble) {
     warpOn = 1;
-    ASSERT_EQ(runScript("<dclick>", classifyFourTimes), 0);
-    EXPECT_EQ(recordedKinds[0], 1);
-    EXPECT_LT(recordedMs[0], 10u);
+    ASSERT_EQ(runScript("<press L><release L>", classifyClicks), 0);
+    EXPECT_LT(firstResultMs, 10u);
+    ASSERT_EQ(runScript("<dclick><rdclick>", classifyClicks), 0);
+    EXPECT_EQ(recordedKinds, (std::vector<uint16_t>{1, 1, 2, 2}));
     warpOn = 0;
 }
 
 TEST_F(DisplayMouse, PickerClickGivesEnterOnlyAfterTheRelease) {
     for (const char* script : {"<press L><ms 60><release L>", "<press R><ms 60><release R>"}) {
         SCOPED_TRACE(script);
-        ASSERT_EQ(runScript(script, pickerFourTimes), 0);
-        EXPECT_EQ(recordedKinds[0], 0x0D);
-        EXPECT_GE(recordedMs[0], 60u);
-        EXPECT_EQ(recordedKinds[1], 0);
+        ASSERT_EQ(runScript(script, pickerKeys), 0);
+        EXPECT_EQ(recordedKinds, std::vector<uint16_t>{0x0D});
+        EXPECT_GE(firstResultMs, 60u);
+        EXPECT_LT(firstResultMs, 70u);
     }
 }
 

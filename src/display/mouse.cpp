@@ -42,11 +42,13 @@ constexpr uint16_t keyRight = 0x14D;
 // releases), and waiting for its count would hang until the next click.
 void waitForRelease(uint16_t button) {
     const uint16_t held = static_cast<uint16_t>(1u << button);
-    while (mouseReleaseCount(button) == 0) {
+    for (;;) {
         int16_t x = 0, y = 0;
         uint16_t buttons = 0;
         mouseGetState(x, y, buttons);
-        if ((buttons & held) == 0) break;
+        // The count is read after the state, so a release that came in
+        // between is taken now and not left for a later call.
+        if (mouseReleaseCount(button) != 0 || (buttons & held) == 0) return;
     }
 }
 
