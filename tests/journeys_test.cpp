@@ -412,6 +412,26 @@ TEST(ExploreStep, OneLegToAStarAheadFartherOut) {
     });
 }
 
+TEST(ExploreStep, BackwardTourMovesAwayWhileLookingBack) {
+    onMachine([] {
+        // As "E" sets it up: heading against the view, the start kept in view.
+        cameraPosition = Point{ly(3), -ly(40), ly(2)};
+        updateStarDirections();
+        exploreOrigin = cameraPosition;
+        exploreHeading = asPoint(-cameraFrame.forward);
+        exploreBackward = 1;
+        exploreReach = 0;
+        exploreOn = 1;
+        for (int leg = 1; leg <= 2; ++leg) {
+            exploreStep();
+            SCOPED_TRACE(leg);
+            EXPECT_EQ(exploreOn, 1);
+            EXPECT_GT(dot(cameraPosition - exploreOrigin, asVector(exploreHeading)), 0.0);
+            EXPECT_LT(degreesBetween(cameraFrame.forward, asVector(exploreOrigin - cameraPosition)), 0.075);
+        }
+    });
+}
+
 TEST(ExploreStep, NothingAheadTurnsRoundAndSearchesBehind) {
     onMachine([] {
         // 20000 ly out, heading further out: no star lies ahead.
