@@ -74,6 +74,14 @@ TEST(Scenarios, ExtremeFromTheSunGoesToTheOuterEdgeFacingTheSun) {
     EXPECT_LT(degrees(alignmentWith(targetPosition)), deadAhead);
 }
 
+TEST(Scenarios, ExtremeWithTheSunBehindEndsWithAHalfTurn) {
+    run("Sv");
+    ASSERT_LT(alignmentWith(targetPosition), 0.0) << "the Sun behind before the flight";
+    run("Svx");
+    EXPECT_NEAR(distanceFromSunLy(), 25000.0, 1e-6);
+    EXPECT_LT(degrees(alignmentWith(targetPosition)), deadAhead);
+}
+
 TEST(Scenarios, MirroredExtremeEndsOnTheOtherSideFacingTheSun) {
     run("<Tab>X");
     EXPECT_NEAR(distanceFromSunLy(), 25000.0, 1e-6);
@@ -199,6 +207,16 @@ TEST(Scenarios, InsSwitchesFastAndSmoothOnTheBottomLine) {
     run("<Ins><Ins>");
     EXPECT_EQ(fastMode, 1);
     EXPECT_EQ(readTextRow(0, panelBaseY, 57).substr(48), "Fast     ");
+}
+
+TEST(Scenarios, SmoothReverseTurnsThenFliesToTheMirrorPoint) {
+    run("S<End>");
+    const Point start = cameraPosition;
+    const int64_t before = presentedFrameCount();
+    run("S<End><Ins>V");
+    EXPECT_GE(presentedFrameCount() - before, 36 + 20) << "36 turning frames, 20 flight frames";
+    EXPECT_NEAR((cameraPosition - (-start)).length() * lyPerUnit, 0.0, 1e-6);
+    EXPECT_LT(degrees(alignmentWith(targetPosition)), 1e-4) << "the Sun ahead again after the half turn";
 }
 
 TEST(Scenarios, SmoothReverseTurnsInThirtySixFrames) {
