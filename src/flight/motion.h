@@ -19,6 +19,6 @@ void advanceMotions();
 void warpStep();
 void stopAllMotions();
 void applyMotionProfile();
-bool anyMotionFlagOn();
+bool anyMotionFlagOn();           // one of the ten flags; warp and exploring not included
 
 void resetFlight();
