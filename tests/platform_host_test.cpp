@@ -340,11 +340,21 @@ TEST_F(PlatformHost, WindowHostRunsTheProgram) {
 }
 
 TEST_F(PlatformHost, WindowHostWithoutADisplaySaysSoAndReturnsOne) {
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(runOnMachine(PlatformOptions{}, returnFive), 1);
-    std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("--headless"), std::string::npos);
-    EXPECT_EQ(message.find('\n'), message.size() - 1);  // one line
+    std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    std::string wayland = getenv("WAYLAND_DISPLAY") ? getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    // No driver named: SDL would settle for one that shows nothing. A named driver that fails.
+    for (const char* driver : {static_cast<const char*>(nullptr), "no-such-driver"}) {
+        if (driver) setenv("SDL_VIDEODRIVER", driver, 1);
+        else unsetenv("SDL_VIDEODRIVER");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runOnMachine(PlatformOptions{}, returnFive), 1);
+        std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find("--headless"), std::string::npos);
+        EXPECT_EQ(message.find('\n'), message.size() - 1);  // one line
+    }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
 }

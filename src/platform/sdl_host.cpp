@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 
@@ -26,7 +27,6 @@ SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 int textureWidth = 0, textureHeight = 0;
 std::vector<uint32_t> shown;      // the picture last presented
-std::vector<uint32_t> scratch;
 int shownWidth = 0, shownHeight = 0;
 
 bool closeRequested = false;
@@ -62,10 +62,53 @@ void presentTexture() {
     SDL_RenderPresent(renderer);
 }
 
+// Everything the visible picture depends on, to notice cheaply that nothing
+// changed since the last present.
+struct ScreenState {
+    std::vector<uint8_t> planes;
+    AdapterState adapter;
+    MouseDriverState mouse;
+    bool pointerVisible;
+};
+ScreenState lastShownState;
+ScreenState currentState;
+
+void captureScreenState(ScreenState& state) {
+    uint32_t bytes = static_cast<uint32_t>(displayedHeight()) * bytesPerRow;
+    uint32_t base = displayedPageOffset();
+    if (adapter.mode != 0x10 && adapter.mode != 0x12) {
+        const auto* cells = reinterpret_cast<const uint8_t*>(textScreen);
+        state.planes.assign(cells, cells + sizeof textScreen);
+    } else {
+        state.planes.resize(bytes * 4);
+        for (uint32_t p = 0; p < 4; ++p) std::memcpy(&state.planes[p * bytes], videoMemory[p] + base, bytes);
+    }
+    state.adapter = adapter;
+    state.mouse = mouseDriver;
+    state.pointerVisible = mousePointerVisible();
+}
+
+bool samePointer(const ScreenState& a, const ScreenState& b) {
+    if (a.pointerVisible != b.pointerVisible) return false;
+    if (!a.pointerVisible) return true;
+    const MouseDriverState& m = a.mouse;
+    const MouseDriverState& n = b.mouse;
+    return m.x == n.x && m.y == n.y && m.hotX == n.hotX && m.hotY == n.hotY && m.displayPage == n.displayPage &&
+           std::memcmp(m.screenMask, n.screenMask, sizeof m.screenMask) == 0 &&
+           std::memcmp(m.cursorMask, n.cursorMask, sizeof m.cursorMask) == 0;
+}
+
+bool sameScreen(const ScreenState& a, const ScreenState& b) {
+    return samePointer(a, b) && a.adapter.mode == b.adapter.mode && a.adapter.displayPage == b.adapter.displayPage &&
+           std::memcmp(a.adapter.paletteRegisters, b.adapter.paletteRegisters, 16) == 0 &&
+           std::memcmp(a.adapter.dac, b.adapter.dac, sizeof a.adapter.dac) == 0 && a.planes == b.planes;
+}
+
 void present() {
     renderVisibleScreen(shown, shownWidth, shownHeight);
     upload(shown, shownWidth, shownHeight);
     presentTexture();
+    captureScreenState(lastShownState);
     presentPending = false;
     lastRefreshMs = SDL_GetTicks();
 }
@@ -76,14 +119,9 @@ void refreshIfChanged() {
     uint32_t now = SDL_GetTicks();
     if (now - lastRefreshMs < refreshIntervalMs) return;
     lastRefreshMs = now;
-    int width = 0, height = 0;
-    renderVisibleScreen(scratch, width, height);
-    if (width == shownWidth && height == shownHeight && scratch == shown) return;
-    shown.swap(scratch);
-    shownWidth = width;
-    shownHeight = height;
-    upload(shown, shownWidth, shownHeight);
-    presentTexture();
+    captureScreenState(currentState);
+    if (sameScreen(currentState, lastShownState)) return;
+    present();
 }
 
 uint8_t modifiersOf(uint16_t mod, bool letterOrDigit) {
@@ -278,8 +316,26 @@ void closeWindow() {
     SDL_Quit();
 }
 
+// SDL falls back to drivers that show nothing when there is no display;
+// they are fine only when asked for by name (tests use "dummy").
+bool invisibleDriverByDefault() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return !requested || std::strcmp(requested, driver) != 0;
+}
+
 bool openWindow(const PlatformOptions& options) {
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        SDL_SetError("no display");  // and no noise from SDL trying every driver
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (invisibleDriverByDefault()) {
+        SDL_SetError("no display");
+        SDL_Quit();
+        return false;
+    }
     int scale = std::max(1, options.scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window = SDL_CreateWindow("Vicinoscope", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logicalWidth * scale,
