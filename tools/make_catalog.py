@@ -1,0 +1,976 @@
+#!/usr/bin/env python3
+"""Builds Vicinoscope's built-in star catalogue (src/catalog/catalog_data.cpp)
+from the Hipparcos-based star files in Debian's stellarium-data and
+kstars-data packages, plus the hand-kept tables in hand_tables.py.
+
+Usage: make_catalog.py [--stellarium-deb F] [--kstars-deb F]
+                       [--output FILE] [--report FILE]
+Without the .deb paths it fetches both packages with `apt-get download`
+into a temporary directory.  The output depends only on the inputs: running
+it twice gives the same file byte for byte.
+"""
+
+import argparse
+import hashlib
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import hand_tables as HT  # noqa: E402
+import star_sources as SRC  # noqa: E402
+
+PACKAGES = {"stellarium-data": "0.22.2-1", "kstars-data": "5:3.6.2-2"}
+
+STAR_COUNT = 7780
+NAMED_COUNT = 3004
+SATURATED = 4294967000
+LY_PER_PC = 3.2616
+MAX_COORDINATE = 1660256
+SATURATED_INDICES = [23] + list(range(31, 38)) + list(range(102, 108)) + [2354, 7758, 7778]
+PICKER_START = [0, 493, 769, 2484, 2908]
+PICKER_END = [434, 710, 2425, 2849, 3409]
+PICKER_LENGTH = 3472
+FILLERS = 59
+
+
+# ------------------------------------------------------------------ inputs
+
+def fetch_packages(workdir):
+    """Downloads the two packages into workdir; returns {name: path}."""
+    specs = ["%s=%s" % (name, version) for name, version in PACKAGES.items()]
+    subprocess.run(["apt-get", "download"] + specs, cwd=workdir, check=True)
+    found = {}
+    for entry in sorted(os.listdir(workdir)):
+        for name in PACKAGES:
+            if entry.startswith(name + "_") and entry.endswith(".deb"):
+                found[name] = os.path.join(workdir, entry)
+    return found
+
+
+def extract(deb, into):
+    subprocess.run(["dpkg-deb", "-x", deb, into], check=True)
+
+
+def sha256(path):
+    h = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            h.update(block)
+    return h.hexdigest()
+
+
+# ------------------------------------------------------------- astronomy
+
+def parallax_distance_ly(plx_mas):
+    """Distance from a parallax rounded to 0.1 mas and floored at 0.5 mas,
+    the catalogue's resolution: distant stars share a few exact distances."""
+    tenths = max(5, int(math.floor(plx_mas * 10.0 + 0.5)))
+    return LY_PER_PC * 10000.0 / tenths
+
+
+def luminosity_from_absmag(m_abs):
+    """Square of the distance (ly) at which the star shows magnitude 10."""
+    return LY_PER_PC * LY_PER_PC * 10.0 ** (0.4 * (15.0 - m_abs))
+
+
+def absmag(v, distance_ly):
+    return v + 5.0 - 5.0 * math.log10(distance_ly / LY_PER_PC)
+
+
+def stored_luminosity(m_abs):
+    value = int(math.floor(luminosity_from_absmag(m_abs) + 0.5))
+    return max(1, min(SATURATED, value))
+
+
+def _rot_z(angle, v):
+    c, s = math.cos(angle), math.sin(angle)
+    return (c * v[0] - s * v[1], s * v[0] + c * v[1], v[2])
+
+
+def _rot_y(angle, v):
+    c, s = math.cos(angle), math.sin(angle)
+    return (c * v[0] + s * v[2], v[1], -s * v[0] + c * v[2])
+
+
+# IAU 1976 precession from J2000.0 back to B1900.0.
+_T1900 = (2415020.3135 - 2451545.0) / 36525.0
+_ARCSEC = math.pi / 180.0 / 3600.0
+_ZETA = (2306.2181 * _T1900 + 0.30188 * _T1900 ** 2 + 0.017998 * _T1900 ** 3) * _ARCSEC
+_Z = (2306.2181 * _T1900 + 1.09468 * _T1900 ** 2 + 0.018203 * _T1900 ** 3) * _ARCSEC
+_THETA = (2004.3109 * _T1900 - 0.42665 * _T1900 ** 2 - 0.041833 * _T1900 ** 3) * _ARCSEC
+
+
+def direction_1900(ra_deg, dec_deg, pm_ra, pm_dec):
+    """Unit vector of a J2000 position moved to epoch 1900 with its proper
+    motion (mas/yr) and precessed to the equinox of 1900, in which the
+    catalogue's axes are set."""
+    years = _T1900 * 100.0
+    dec = dec_deg + pm_dec * years / 3.6e6
+    cos_dec = max(1e-9, math.cos(math.radians(dec_deg)))
+    ra = ra_deg + pm_ra * years / 3.6e6 / cos_dec
+    a, d = math.radians(ra), math.radians(dec)
+    v = (math.cos(d) * math.cos(a), math.cos(d) * math.sin(a), math.sin(d))
+    v = _rot_z(_ZETA, v)
+    v = _rot_y(-_THETA, v)
+    v = _rot_z(_Z, v)
+    return v
+
+
+def separation_arcsec(a, b):
+    d_ra = ((a["ra"] - b["ra"] + 180.0) % 360.0 - 180.0) * math.cos(math.radians(a["dec"]))
+    return math.hypot(d_ra, a["dec"] - b["dec"]) * 3600.0
+
+
+# ------------------------------------------------------------------ stars
+
+class Star:
+    """One real star of the pool, before it gets a catalogue index."""
+
+    def __init__(self, key, ra, dec, pm, plx, v):
+        self.key = key          # "HIP 1234" or the hand table's name
+        self.hip = None
+        self.ra, self.dec = ra, dec
+        self.pm = pm
+        self.plx = plx          # mas, as published
+        self.v = v
+        self.designations = []  # (kind, text) from name.fab
+        self.proper = None      # first western proper name, ASCII
+        self.variable = None    # GCVS name
+        self.hd = None
+        self.classic = None     # hand-kept nearby-star name
+        self.name = None        # name the catalogue stores
+        self.name_kind = None
+        self.abs_mag_table = None
+        self.distance = parallax_distance_ly(plx)
+        self.set_distance(self.distance)
+
+    def set_distance(self, distance_ly):
+        self.distance = distance_ly
+        self.m_abs = absmag(self.v, distance_ly)
+        self.l_real = luminosity_from_absmag(self.m_abs)
+        self._xyz = None
+
+    @property
+    def xyz(self):
+        if self._xyz is None:
+            self._xyz = self.position()
+        return self._xyz
+
+    @property
+    def dist2(self):
+        x, y, z = self.xyz
+        return x * x + y * y + z * z
+
+    @property
+    def overbright(self):
+        return self.l_real + 0.5 >= SATURATED + 1
+
+    def position(self):
+        u = direction_1900(self.ra, self.dec, self.pm[0], self.pm[1])
+        return tuple(int(math.floor(256.0 * self.distance * c + 0.5)) for c in u)
+
+
+def ascii_name(text):
+    """Proper names with their accents removed; None where that does not give
+    1..16 characters of the catalogue's alphabet."""
+    import unicodedata
+    plain = unicodedata.normalize("NFKD", text).encode("ascii", "ignore").decode()
+    if 1 <= len(plain) <= 16 and all(c.isalnum() or c in " '$+-/" for c in plain):
+        return plain
+    return None
+
+
+def load_pool(root, log):
+    stel = os.path.join(root, SRC.STELLARIUM_STARS)
+    records = {}
+    for name in SRC.HIPPARCOS_FILES:
+        for r in SRC.read_stellarium_catalog(os.path.join(stel, name)):
+            old = records.get(r["hip"])
+            if old is None or r["v"] < old["v"]:
+                records[r["hip"]] = r
+    pms = SRC.read_proper_motions(os.path.join(stel, "hip_pm.dat"))
+    hds = SRC.read_hd_numbers(os.path.join(stel, "cross-id.dat"))
+    desig = SRC.read_designations(os.path.join(stel, "name.fab"))
+    variables = SRC.read_variable_names(os.path.join(stel, "gcvs_hip_part.dat"))
+    proper = SRC.read_proper_names(os.path.join(root, SRC.STELLARIUM_WESTERN, "star_names.fab"))
+    vcat = SRC.read_kstars_text_catalog(os.path.join(root, SRC.KSTARS, "stars.dat"))
+    log("Hipparcos records with a HIP number: %d" % len(records))
+
+    grid = {}
+    for i, k in enumerate(vcat):
+        grid.setdefault((int(math.floor(k["dec"] * 10)), int(math.floor(k["ra"] * 10))), []).append(i)
+
+    def v_match(r, pm):
+        # The two files date their positions differently for some stars:
+        # look at both epochs a fast-moving star could be at.
+        cos_dec = max(1e-6, math.cos(math.radians(r["dec"])))
+        best = None
+        for years in (0.0, 8.75, -8.75):
+            probe = {"ra": (r["ra"] - pm[0] * years / 3.6e6 / cos_dec) % 360.0,
+                     "dec": r["dec"] - pm[1] * years / 3.6e6}
+            cd, cr = int(math.floor(probe["dec"] * 10)), int(math.floor(probe["ra"] * 10))
+            for dd in (-1, 0, 1):
+                for dr in (-1, 0, 1):
+                    for i in grid.get((cd + dd, (cr + dr) % 3600), ()):
+                        k = vcat[i]
+                        sep = separation_arcsec(probe, k)
+                        if sep < 5.0 and abs(k["v"] - r["v"]) < 0.6:
+                            if best is None or (sep, i) < best:
+                                best = (sep, i)
+            if best:
+                return vcat[best[1]]["v"]
+        return None
+
+    pool = []
+    matched = 0
+    for hip in sorted(records):
+        r = records[hip]
+        pm = pms.get(hip, (0.0, 0.0))
+        v = v_match(r, pm)
+        if v is None:
+            # Stellarium keeps V in 0.05-mag steps: take the middle of the step.
+            v = round(r["v"] + 0.025, 3)
+        else:
+            matched += 1
+        s = Star("HIP %d" % hip, r["ra"], r["dec"], pm, r["plx"], v)
+        s.hip = hip
+        s.designations = desig.get(hip, [])
+        s.variable = variables.get(hip)
+        s.hd = hds.get(hip)
+        for n in proper.get(hip, []):
+            plain = ascii_name(n)
+            if plain:
+                s.proper = plain
+                break
+        pool.append(s)
+    log("V to 0.01 mag from KStars' Hipparcos table for %d of them" % matched)
+
+    by_hip = {s.hip: s for s in pool}
+    for table, kind in ((HT.NEARBY_NAMES, "classic"), (HT.NEARBY_NUMBERS, "number")):
+        for hip, name, rh, rm, dd, dm, v in table:
+            s = by_hip[hip]
+            ra = (rh + rm / 60.0) * 15.0
+            dec = math.copysign(abs(dd) + dm / 60.0, dd)
+            sep = separation_arcsec({"ra": s.ra, "dec": s.dec}, {"ra": ra, "dec": dec}) / 60.0
+            if sep > 5.0 or abs(s.v - v) > 0.5:
+                raise SystemExit("%s does not fit HIP %d (%.1f', V %.2f)" % (name, hip, sep, s.v))
+            s.classic = (kind, name)
+
+    near = [s for s in pool if s.plx > 100.0]
+    for name, kind, (rh, rm, rs), (sg, dd, dm, ds), pmra, pmdec, plx, v in HT.MISSING_NEARBY + [HT.ROSS_248]:
+        ra = (rh + rm / 60.0 + rs / 3600.0) * 15.0
+        dec = sg * (dd + dm / 60.0 + ds / 3600.0)
+        for other in near:
+            if separation_arcsec({"ra": other.ra, "dec": other.dec}, {"ra": ra, "dec": dec}) < 300:
+                raise SystemExit("%s is in the Hipparcos files after all (%s)" % (name, other.key))
+        s = Star(name, ra, dec, (pmra, pmdec), plx, v)
+        s.classic = (kind, name)
+        pool.append(s)
+    return pool, by_hip, desig
+
+
+# ----------------------------------------------------------------- naming
+
+GREEK_ABBREVIATIONS = set(SRC.GREEK.values())
+DESIGNATION_RANK = {"greek": 0, "flamsteed": 1, "lower": 2}
+
+
+def designation(star):
+    """(kind, text) of the star's letter or number designation: Bayer before
+    Flamsteed before lower-case Latin letters; then a variable-star name
+    (which is also how the upper-case Latin letters are used: "P Cyg")."""
+    ranked = sorted((DESIGNATION_RANK[k], i, k, t)
+                    for i, (k, t) in enumerate(star.designations) if k in DESIGNATION_RANK)
+    if ranked:
+        return ranked[0][2], ranked[0][3]
+    if star.variable:
+        return "variable", star.variable
+    return None
+
+
+def catalogue_number(star):
+    if star.hd:
+        return "HD %d" % star.hd
+    return "HIP %d" % star.hip
+
+
+def designation_group(name):
+    """Picker column 2 groups: 0 letter designations, 1 Flamsteed numbers,
+    2 variable-star names."""
+    first = name.split(" ")[0]
+    if first[0].isdigit():
+        return 1
+    stem = first.rstrip("0123456789")
+    if stem in GREEK_ABBREVIATIONS or (len(stem) == 1 and stem.islower()):
+        return 0
+    if name in ("Alpha Centauri", "Proxima Centauri"):
+        return 0
+    return 2
+
+
+# ----------------------------------------------------------------- layout
+
+class Layout:
+    def __init__(self, log):
+        self.rows = [None] * STAR_COUNT   # Star or a given-row marker
+        self.log = log
+        self.used = set()
+        self.notes = []                   # descriptive figures reached
+
+    def put(self, index, star, name=None, kind=None):
+        if self.rows[index] is not None:
+            raise SystemExit("index %d filled twice" % index)
+        if star.key in self.used:
+            raise SystemExit("%s placed twice" % star.key)
+        self.rows[index] = star
+        self.used.add(star.key)
+        if index < NAMED_COUNT:
+            star.name, star.name_kind = name, kind
+
+    def free(self, star):
+        return star.key not in self.used
+
+
+def drop_companions(pool, log):
+    """A fainter star within 60" of a brighter one at a compatible parallax is
+    its companion: the catalogue keeps one star per close system."""
+    bands = {}
+    for s in pool:
+        bands.setdefault(int(math.floor(s.dec * 60.0)), []).append(s)
+    dropped = set()
+    for s in pool:
+        if s.plx < 5.0:
+            continue
+        band = int(math.floor(s.dec * 60.0))
+        for db in (-1, 0, 1):
+            for o in bands.get(band + db, ()):
+                if o is s or (o.v, o.key) < (s.v, s.key):
+                    continue
+                if abs(o.plx - s.plx) > max(2.0, 0.2 * max(o.plx, s.plx)):
+                    continue
+                if separation_arcsec({"ra": s.ra, "dec": s.dec}, {"ra": o.ra, "dec": o.dec}) < 60.0:
+                    dropped.add(o.key)
+    log("close companions left out: %d" % len(dropped))
+    return [s for s in pool if s.key not in dropped]
+
+
+def fits_coordinates(star):
+    x, y, z = star.xyz
+    return x != 65535 and max(abs(x), abs(y), abs(z)) <= MAX_COORDINATE
+
+
+class Fixed:
+    """A row whose values are given rather than computed: the Sun and the
+    catalogue's given rows for stars no published file here identifies."""
+
+    def __init__(self, key, name, x, y, z, lum, v=None):
+        self.key, self.name, self.v = key, name, v
+        self.name_kind = "proper" if name else None
+        self.xyz, self.lum = (x, y, z), lum
+        self.hip = None
+        self.abs_mag_table = None
+
+
+def nearby_kind(star):
+    """Naming of the stars shown for their nearness: their classic name or
+    number from the hand tables, else their designation."""
+    if star.classic:
+        kind, name = star.classic
+        return name, kind
+    d = designation(star)
+    if d:
+        return d[1], d[0]
+    return catalogue_number(star), "number"
+
+
+def given_row_magnitude(index):
+    _, x, y, z, lum = HT.GIVEN_ROWS[index]
+    d = math.sqrt(x * x + y * y + z * z) / 256.0
+    m_abs = 15.0 - 5.0 * math.log10(math.sqrt(lum) / LY_PER_PC)
+    return m_abs + 5.0 * math.log10(d / LY_PER_PC) - 5.0
+
+
+def take_given_row_stars(pool, log):
+    """Removes the real stars behind given rows from the pool, after checking
+    that direction and magnitude agree."""
+    keep = []
+    found = set()
+    for s in pool:
+        for index, (key, max_angle, max_dv) in HT.GIVEN_ROW_STARS.items():
+            if s.key != key:
+                continue
+            _, gx, gy, gz, _ = HT.GIVEN_ROWS[index]
+            x, y, z = s.position()
+            cos_angle = (x * gx + y * gy + z * gz) / math.sqrt(
+                float(x * x + y * y + z * z) * float(gx * gx + gy * gy + gz * gz))
+            angle = math.degrees(math.acos(min(1.0, cos_angle)))
+            dv = abs(s.v - given_row_magnitude(index))
+            if angle > max_angle or dv > max_dv:
+                raise SystemExit("%s does not match row %d (%.3f deg, %.2f mag)" % (key, index, angle, dv))
+            log("row %d is %s (%.3f deg, V %.2f against %.2f)" % (index, key, angle, s.v, given_row_magnitude(index)))
+            found.add(key)
+            break
+        else:
+            keep.append(s)
+    if len(found) != len(HT.GIVEN_ROW_STARS):
+        raise SystemExit("stars behind given rows not found")
+    return keep
+
+
+def build(pool, errors, log):
+    lay = Layout(log)
+    pool = take_given_row_stars(pool, log)
+    pool = drop_companions(pool, log)
+    by_designation = {}
+    for s in pool:
+        for _, text in s.designations:
+            by_designation.setdefault(text, []).append(s)
+
+    def find(text):
+        found = by_designation.get(text, [])
+        if len(found) != 1:
+            raise SystemExit("designation %s names %d stars" % (text, len(found)))
+        return found[0]
+
+    # -- the tabulated stars: distance from the table's absolute magnitude
+    #    where the parallax is too small to trust (below 20 mas).
+    tabulated = []
+    for i, (text, name, m_abs) in enumerate(HT.FAMOUS, start=1):
+        s = find(text)
+        if s.proper != name and s.proper:
+            log("star %d %s: Stellarium's western name is %s" % (i, name, s.proper))
+        tabulated.append((i, s, name, "proper", m_abs))
+    for i, (text, m_abs) in enumerate(HT.LUMINOUS, start=102):
+        tabulated.append((i, find(text), text, "greek", m_abs))
+    for i, s, name, kind, m_abs in tabulated:
+        s.abs_mag_table = m_abs
+        if s.plx < 20.0:
+            d = LY_PER_PC * 10.0 ** ((s.v - m_abs + 5.0) / 5.0)
+            s.set_distance(parallax_distance_ly(LY_PER_PC * 1000.0 / d))
+    tab_keys = {s.key for _, s, _, _, _ in tabulated}
+
+    # -- stars too luminous for 32 bits: three keep their measured distance
+    #    and fill the untabulated saturated places; the others move to the
+    #    near end of their parallax's error range (at most 3 sigma) where
+    #    they fit, or are left out.
+    over = [s for s in pool if s.overbright and s.key not in tab_keys]
+    farthest = max(s.distance for s in pool)
+    slot_stars = sorted((s for s in over if s.distance == farthest and fits_coordinates(s)),
+                        key=lambda s: (-s.l_real, s.key))[:3]
+    if len(slot_stars) < 3:
+        raise SystemExit("fewer than three saturating stars at the parallax floor")
+    slot_keys = {s.key for s in slot_stars}
+    left_out = set()
+    for s in sorted(over, key=lambda s: s.key):
+        if s.key in slot_keys:
+            continue
+        sigma = errors.get(s.hip, 0.0)
+        tenths = max(5, int(math.floor(s.plx * 10.0 + 0.5)))
+        while True:
+            tenths += 1
+            s.set_distance(LY_PER_PC * 10000.0 / tenths)
+            if not s.overbright:
+                break
+        if tenths / 10.0 - s.plx <= 3.0 * sigma:
+            lay.notes.append("%s (V %.2f, parallax %.2f +- %.2f mas) moved to %.1f ly to fit 32 bits"
+                             % (s.key, s.v, s.plx, sigma, s.distance))
+        else:
+            left_out.add(s.key)
+            lay.notes.append("%s left out: too luminous to store" % s.key)
+    pool = [s for s in pool if s.key not in left_out and (s.key in tab_keys or fits_coordinates(s))]
+
+    lay.put(0, Fixed("Sun", "Sol", 0, 0, 0, 122141, v=-26.74), "Sol", "proper")
+    for i, s, name, kind, _ in tabulated:
+        lay.put(i, s, name, kind)
+
+    def free(pred):
+        return [s for s in pool if lay.free(s) and s.key not in slot_keys and pred(s)]
+
+    # -- 114..116: three faint nearby stars, the intrinsically faintest
+    #    within 32.6 ly that go by a name or number.
+    faint = sorted(free(lambda s: s.distance <= 32.6 and s.classic), key=lambda s: (-s.m_abs, s.key))[:3]
+    for i, s in zip(range(114, 117), sorted(faint, key=lambda s: (s.distance, s.key))):
+        lay.put(i, s, *nearby_kind(s))
+
+    # -- 54..101: the nearest stars that go by a name, a number of the nearby
+    #    star lists or a designation: Proxima, the twenty nearest after it,
+    #    36 Oph, and the nearest beyond it.
+    eligible = sorted(free(lambda s: s.distance <= 60.0 and (s.classic or designation(s))),
+                      key=lambda s: (s.distance, s.key))
+    oph = next(s for s in eligible if s.classic and s.classic[1] == "36 Oph")
+    inner = [s for s in eligible if s.distance < oph.distance][:21]
+    outer = [s for s in eligible if s.distance > oph.distance][:26]
+    if inner[0].classic[1] != "Proxima Centauri":
+        raise SystemExit("Proxima is not the nearest star")
+    for i, s in enumerate(inner + [oph] + outer, start=54):
+        lay.put(i, s, *nearby_kind(s))
+    lay.notes.append("stars 54-101 reach %.2f ly (36 Oph at 75: %.2f ly)" % (outer[-1].distance, oph.distance))
+
+    # -- 108..113: the next most luminous designated stars.
+    luminous = sorted(free(lambda s: designation(s) and designation(s)[0] != "variable"),
+                      key=lambda s: (s.m_abs, s.key))[:6]
+    for i, s in enumerate(luminous, start=108):
+        lay.put(i, s, *nearby_kind(s))
+
+    # -- 117..256: the brightest stars with a proper name.
+    proper = sorted(free(lambda s: s.proper and not s.classic), key=lambda s: (s.v, s.key))[:140]
+    for i, s in enumerate(proper, start=117):
+        lay.put(i, s, s.proper, "proper")
+    lay.notes.append("stars 117-256 (proper names) reach V %.2f" % proper[-1].v)
+
+    # -- 257..1869: the brightest designated stars of absolute magnitude
+    #    -6.0 to 6.0, most luminous first.
+    desig = sorted(free(lambda s: designation(s) and -6.0 <= s.m_abs <= 6.0),
+                   key=lambda s: (s.v, s.key))[:1613]
+    lay.notes.append("stars 257-1869 (designations) reach V %.2f" % desig[-1].v)
+    for i, s in enumerate(sorted(desig, key=lambda s: (s.m_abs, s.key)), start=257):
+        lay.put(i, s, *nearby_kind(s))
+
+    place_runs(lay, pool, slot_stars)
+    return lay
+
+
+def run_name(star):
+    """Stars of the distance runs go by their catalogue number, or by the
+    name the hand tables give a nearby one."""
+    if star.classic:
+        kind, name = star.classic
+        return name, kind
+    return catalogue_number(star), "number"
+
+
+def distance_key(s):
+    """Runs go by the catalogue distance (from the rounded parallax); equal
+    distances by luminosity."""
+    return (s.distance, s.l_real, s.key)
+
+
+def table_distance_key(s):
+    """The nearest column goes by the distance the tables give."""
+    return (s.dist2, s.key)
+
+
+def place_runs(lay, pool, slot_stars):
+    slot_keys = {s.key for s in slot_stars}
+    for index, (name, x, y, z, lum) in sorted(HT.GIVEN_ROWS.items()):
+        if index >= NAMED_COUNT - 1:
+            lay.put(index, Fixed("given row %d" % index, name, x, y, z, lum), name, None)
+
+    def free(pred):
+        return sorted((s for s in pool if lay.free(s) and s.key not in slot_keys and pred(s)),
+                      key=distance_key)
+
+    # -- the nearest 500 stars (the picker's nearest column with the Sun):
+    #    the 50 apparently faintest not yet placed are anonymous and open the
+    #    last run; the farthest of them closes the named ones at 2537.
+    ordered = sorted(pool, key=table_distance_key)
+    near = ordered[:500]
+    edge = near[-1]
+    if ordered[500].dist2 == edge.dist2:
+        raise SystemExit("the 500th and 501st nearest stars are equally far")
+    rest = [s for s in near if lay.free(s)]
+    if not lay.free(edge):
+        raise SystemExit("the 500th nearest star %s is placed already" % edge.key)
+    anon = sorted((s for s in rest if s is not edge and not s.classic), key=lambda s: (-s.v, s.key))[:50]
+    anon_keys = {s.key for s in anon}
+    named_near = sorted((s for s in rest if s.key not in anon_keys), key=lambda s: (s.distance, s.dist2, s.key))
+    head = named_near[-183:]
+    if head[-1] is not edge:
+        raise SystemExit("the farthest nearby star does not close its run")
+    run_a = named_near[:-183]
+    lay.notes.append("nearest column: the Sun and 500 stars out to %.2f ly (%s)" % (edge.distance, edge.key))
+    if len(run_a) > 166:
+        raise SystemExit("%d named nearby stars do not fit 1870-2035" % len(run_a))
+    for i, s in enumerate(head, start=2355):
+        lay.put(i, s, *run_name(s))
+
+    beyond = free(lambda s: s.distance > edge.distance and s.key not in anon_keys)
+    named_far = beyond[:465]
+    for i, s in enumerate(named_far, start=2538):
+        lay.put(i, s, *run_name(s))
+    lay.notes.append("stars 2538-3002 run from %.2f to %.2f ly (given rows 3003 and 3004: 65.23, 65.36 ly)"
+                     % (named_far[0].distance, named_far[-1].distance))
+    fill = beyond[465:465 + 166 - len(run_a)]
+    for i, s in enumerate(run_a + fill, start=1870):
+        lay.put(i, s, *run_name(s))
+    unnamed = beyond[465 + len(fill):465 + len(fill) + 2560]
+    for i, s in enumerate(unnamed, start=3005):
+        lay.put(i, None and s or s)
+    lay.notes.append("stars 3005-5564 run from %.2f to %.2f ly" % (unnamed[0].distance, unnamed[-1].distance))
+
+    # -- 2036..2354: the brightest stars left, by distance; the most
+    #    luminous of the farthest closes the run saturated.
+    bright = sorted(free(lambda s: s.key not in anon_keys), key=lambda s: (s.v, s.key))[:318]
+    run_b = sorted(bright + [slot_stars[0]], key=distance_key)
+    if run_b[-1] is not slot_stars[0]:
+        raise SystemExit("the saturated star does not close its run")
+    for i, s in enumerate(run_b, start=2036):
+        lay.put(i, s, *run_name(s))
+    lay.notes.append("stars 2036-2354 reach V %.2f" % bright[-1].v)
+
+    # -- 5565..7778: the anonymous nearby stars, then the brightest stars
+    #    left, by distance; the two other saturating stars sit among the
+    #    farthest.
+    last = sorted(free(lambda s: s.key not in anon_keys), key=lambda s: (s.v, s.key))[:2214 - 50 - 2]
+    lay.notes.append("stars 5615-7778 reach V %.2f" % last[-1].v)
+    run_d = sorted(anon, key=distance_key) + sorted(last, key=distance_key)
+    run_d.insert(7758 - 5565, slot_stars[1])
+    run_d.insert(7778 - 5565, slot_stars[2])
+    for i, s in enumerate(run_d, start=5565):
+        lay.put(i, s)
+
+
+# ----------------------------------------------------------------- tables
+
+def table_absmag(index, lum):
+    """absoluteMagnitude() exactly as the program computes it."""
+    if index <= 53:
+        return HT_ABSMAG[index]
+    if 102 <= index <= 107:
+        return HT_ABSMAG[index]
+    return 15.0 - 5.0 * math.log10(math.sqrt(float(lum)) / LY_PER_PC)
+
+
+HT_ABSMAG = {0: 4.85}
+HT_ABSMAG.update({i: m for i, (_, _, m) in enumerate(HT.FAMOUS, start=1)})
+HT_ABSMAG.update({i: m for i, (_, m) in enumerate(HT.LUMINOUS, start=102)})
+
+
+def tables(lay):
+    xs, ys, zs, lums, names = [], [], [], [], []
+    for index, row in enumerate(lay.rows):
+        x, y, z = row.xyz
+        if isinstance(row, Fixed):
+            lum = row.lum
+        else:
+            lum = stored_luminosity(row.m_abs)
+        given = HT.GIVEN_ROWS.get(index)
+        if given is not None:
+            x, y, z, lum = given[1:]
+        xs.append(x)
+        ys.append(y)
+        zs.append(z)
+        lums.append(lum)
+        if index < NAMED_COUNT:
+            names.append(row.name if given is None or given[0] is None else given[0])
+    return xs, ys, zs, lums, names
+
+
+def in_designation_column(name, kind):
+    if kind in ("greek", "flamsteed", "lower", "variable"):
+        return True
+    if kind in ("proper", "classic"):
+        return name in ("Alpha Centauri", "Proxima Centauri") or name[0].isdigit()
+    return False
+
+
+def picker(lay, xs, ys, zs, lums, names):
+    named = range(0, NAMED_COUNT - 1)   # 3003's empty name is the filler
+    kinds = [lay.rows[i].name_kind for i in named]
+    col0 = [0] + sorted((i for i in named if i > 0), key=lambda i: (lay.rows[i].v, i))[:433]
+    col1 = sorted((i for i in named if kinds[i] in ("proper", "classic")),
+                  key=lambda i: (names[i].encode(), i))
+
+    def col2_key(i):
+        group = designation_group(names[i])
+        if group == 1:
+            number = int(names[i].split(" ")[0])
+            return (group, number, names[i].encode(), i)
+        return (group, 0, names[i].encode(), i)
+    col2 = sorted((i for i in named if in_designation_column(names[i], kinds[i])), key=col2_key)
+    col3 = sorted(named, key=lambda i: (table_absmag(i, lums[i]), i))[:365]
+    dist2 = [xs[i] * xs[i] + ys[i] * ys[i] + zs[i] * zs[i] for i in range(STAR_COUNT)]
+    col4 = sorted(range(STAR_COUNT), key=lambda i: (dist2[i], i))[:501]
+    return [col0, col1, col2, col3, col4]
+
+
+def picker_list(cols):
+    out = []
+    for c, col in enumerate(cols):
+        if len(out) != PICKER_START[c] or len(col) != PICKER_END[c] - PICKER_START[c]:
+            raise SystemExit("picker column %d does not fit its place (%d entries)" % (c, len(col)))
+        out.extend(col)
+        out.extend([NAMED_COUNT - 1] * FILLERS)
+    out.extend([0] * (PICKER_LENGTH - len(out)))
+    if len(out) != PICKER_LENGTH:
+        raise SystemExit("picker list has %d entries" % len(out))
+    return out
+
+
+# ----------------------------------------------------------------- checks
+
+NAME_ALPHABET = set("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 '$+-/")
+
+# Distance (ly), M and m from the Sun that the given rows must show.
+GIVEN_FIGURES = {
+    0: (0.0, 4.85, -26.72), 1: (4.35, 4.362, -0.01), 2: (11.53, 5.757, 3.50),
+    5: (1254.46, -5.9, 2.03), 6: (8.58, 1.44, -1.46), 12: (11.40, 2.663, 0.38),
+    23: (1630.80, -7.24, 1.25), 54: (4.22, 15.62, 11.18), 55: (5.97, 13.24, 9.55),
+    102: (5436.00, -7.69, 3.42), 3003: (65.23, 13.62, 15.12), 3004: (65.36, 8.15, 9.66),
+    7779: (6523.20, 1.09, 12.60),
+}
+
+
+def apparent_from_sun(index, x, y, z, lum):
+    d = max(math.sqrt(float(x * x + y * y + z * z)) / 256.0, 1.0 / 63279.5)
+    return table_absmag(index, lum) + 5.0 * math.log10(d / LY_PER_PC) - 5.0
+
+
+def shown_name(index, names):
+    return names[index] if index < NAMED_COUNT else "Anon %d" % index
+
+
+def check(lay, xs, ys, zs, lums, names, cols, plist):
+    """Every structural rule; returns [(rule, holds, detail)]."""
+    results = []
+
+    def rule(text, holds, detail=""):
+        results.append((text, bool(holds), detail))
+
+    dist = [math.sqrt(float(xs[i] ** 2 + ys[i] ** 2 + zs[i] ** 2)) / 256.0 for i in range(STAR_COUNT)]
+    cat_dist = [getattr(r, "distance", None) for r in lay.rows]
+    rule("7780 stars, 3004 names", len(xs) == STAR_COUNT and len(names) == NAMED_COUNT)
+    rule("the Sun at index 0 at the origin with L 122141, named Sol",
+         (xs[0], ys[0], zs[0], lums[0], names[0]) == (0, 0, 0, 122141, "Sol"))
+    bad = [i for i in range(NAMED_COUNT - 1)
+           if not (1 <= len(names[i]) <= 16 and set(names[i]) <= NAME_ALPHABET)]
+    rule("names 0-3002: 1-16 characters of letters, digits, space and ' $ + - /", not bad, str(bad[:5]))
+    rule("star 3003's name is empty", names[NAMED_COUNT - 1] == "")
+    sat = [i for i in range(STAR_COUNT) if lums[i] == SATURATED]
+    rule("saturated L 4294967000 exactly at 23, 31-37, 102-107, 2354, 7758, 7778",
+         sat == SATURATED_INDICES, str(sat))
+    rule("every L from 1 to 4294967000", all(1 <= v <= SATURATED for v in lums))
+    rule("no star has X = 65535", 65535 not in xs)
+    big = max(max(abs(v) for v in col) for col in (xs, ys, zs))
+    rule("no coordinate beyond 1660256 in magnitude", big <= MAX_COORDINATE, "largest %d" % big)
+    for index, (name, x, y, z, lum) in sorted(HT.GIVEN_ROWS.items()):
+        ok = (xs[index], ys[index], zs[index], lums[index]) == (x, y, z, lum)
+        if name is not None:
+            ok = ok and names[index] == name
+        d, m_abs, m_app = GIVEN_FIGURES[index]
+        got = (round(dist[index], 2), round(table_absmag(index, lums[index]), 3),
+               round(apparent_from_sun(index, xs[index], ys[index], zs[index], lums[index]), 2))
+        ok = ok and abs(got[0] - d) < 0.006 and abs(got[1] - m_abs) < 0.006 and abs(got[2] - m_app) < 0.006
+        rule("given row %d (%s)" % (index, shown_name(index, names) or "empty"), ok,
+             "%.2f ly, M %.3f, m %.2f" % got)
+    famous = [n for _, n, _ in HT.FAMOUS]
+    rule("stars 1-53 are the famous stars in order", names[1:54] == famous)
+    rule("stars 102-107 are Gam Phe, Zet Oph, Kap Cep, Xi Pup, Tau2 Lup, Iot Tel",
+         names[102:108] == [d for d, _ in HT.LUMINOUS])
+    rule("stars 54-101 nearest first from Proxima Centauri",
+         all(cat_dist[i] <= cat_dist[i + 1] for i in range(54, 101)) and names[54] == "Proxima Centauri")
+    rule("36 Oph at 75", names[75] == "36 Oph")
+    rule("stars 117-256 brightest first",
+         all(lay.rows[i].v <= lay.rows[i + 1].v for i in range(117, 256)))
+    mags = [lay.rows[i].m_abs for i in range(257, 1870)]
+    rule("stars 257-1869 most luminous first, M from -6.0 to 6.0",
+         mags == sorted(mags) and -6.0 <= mags[0] and mags[-1] <= 6.0, "%.2f to %.2f" % (mags[0], mags[-1]))
+    for a, b in ((1870, 2035), (2036, 2354), (2355, 3002), (3005, 5564), (5565, 7778)):
+        rule("stars %d-%d by increasing distance" % (a, b),
+             all(cat_dist[i] <= cat_dist[i + 1] for i in range(a, b)))
+    # picker
+    rule("picker column starts 0, 493, 769, 2484, 2908 and ends 434, 710, 2425, 2849, 3409",
+         [len(c) for c in cols] == [e - s for s, e in zip(PICKER_START, PICKER_END)])
+    fill_ok = all(plist[PICKER_END[c]:PICKER_END[c] + FILLERS] == [NAMED_COUNT - 1] * FILLERS for c in range(5))
+    rule("59 fillers of star 3003 after each column", fill_ok)
+    rule("positions 3468-3471 hold 0", plist[3468:] == [0, 0, 0, 0])
+    rule("no index repeated within a column", all(len(set(c)) == len(c) for c in cols))
+    rule("only column 4 holds indices above 3003",
+         all(max(c) < NAMED_COUNT - 1 for c in cols[:4]) and max(cols[4]) > NAMED_COUNT)
+    rule("no column lists the filler", all(NAMED_COUNT - 1 not in c for c in cols))
+    c0 = [names[i] for i in cols[0][:9]]
+    rule("column 0 starts Sol, Sirius, Canopus, Arcturus, Alpha Centauri, Vega, Capella, Rigel, Procyon",
+         c0 == ["Sol", "Sirius", "Canopus", "Arcturus", "Alpha Centauri", "Vega", "Capella", "Rigel", "Procyon"])
+    vs = [lay.rows[i].v for i in cols[0]]
+    rule("column 0 brightest first", vs == sorted(vs), "down to V %.2f" % vs[-1])
+    n1 = [names[i].encode() for i in cols[1]]
+    rule("column 1 in character-code order from 36 Oph to van Maanen 2",
+         n1 == sorted(n1) and n1[0] == b"36 Oph" and n1[-1] == b"van Maanen 2" and cols[1][0] == 75)
+    groups = [designation_group(names[i]) for i in cols[2]]
+    ok = groups == sorted(groups)
+    for g in (0, 2):
+        part = [names[i].encode() for i in cols[2] if designation_group(names[i]) == g]
+        ok = ok and part == sorted(part)
+    nums = [int(names[i].split(" ")[0]) for i in cols[2] if designation_group(names[i]) == 1]
+    ok = ok and nums == sorted(nums)
+    rule("column 2: letter designations, Flamsteed numbers, variable-star names, each in order", ok,
+         "%d / %d / %d" % (groups.count(0), groups.count(1), groups.count(2)))
+    ms = [table_absmag(i, lums[i]) for i in cols[3]]
+    rule("column 3 most luminous first from Sadr, Phact, Gam Phe, Zet Oph, Mekbuda, Alnilam, Mimosa",
+         ms == sorted(ms) and [names[i] for i in cols[3][:7]] ==
+         ["Sadr", "Phact", "Gam Phe", "Zet Oph", "Mekbuda", "Alnilam", "Mimosa"], "down to M %.2f" % ms[-1])
+    d4 = [dist[i] for i in cols[4]]
+    rule("column 4 nearest first from Sol, Proxima Centauri, Alpha Centauri, Barnards star, Wolf 359, "
+         "Lalande 21185, Sirius",
+         d4 == sorted(d4) and [names[i] for i in cols[4][:7]] ==
+         ["Sol", "Proxima Centauri", "Alpha Centauri", "Barnards star", "Wolf 359", "Lalande 21185", "Sirius"])
+    rule("column 4 ends with star 2537", cols[4][-1] == 2537, "%.2f ly" % d4[-1])
+    every = sorted(range(STAR_COUNT), key=lambda i: (dist[i], i))[:501]
+    rule("column 4 holds exactly the 501 nearest stars", sorted(every) == sorted(cols[4]))
+    anon = [i for i in cols[4] if i >= NAMED_COUNT]
+    rule("50 anonymous stars in column 4", len(anon) == 50, "%d to %d" % (min(anon), max(anon)))
+    return results
+
+
+# --------------------------------------------------------------- emission
+
+def _numbers(values, per_line):
+    lines = []
+    for i in range(0, len(values), per_line):
+        lines.append("    " + ", ".join(str(v) for v in values[i:i + per_line]) + ",")
+    return "\n".join(lines)
+
+
+def emit(xs, ys, zs, lums, names, plist, provenance):
+    out = []
+    out.append("// GENERATED by tools/make_catalog.py -- do not edit; run the generator instead")
+    out.append("// (see tools/README.md). Built from %s" % provenance)
+    out.append("// and the hand-kept tables in tools/hand_tables.py.")
+    out.append('#include "catalog/catalog.h"')
+    out.append("")
+    for name, values, extra in (("starX[catalogStarCount + 1]", xs, [65535]),
+                                ("starY[catalogStarCount]", ys, []),
+                                ("starZ[catalogStarCount]", zs, [])):
+        out.append("const int32_t %s = {" % name)
+        out.append(_numbers(values + extra, 10))
+        out.append("};")
+        out.append("")
+    out.append("const uint32_t luminosity[catalogStarCount] = {")
+    out.append(_numbers(["%du" % v for v in lums], 8))
+    out.append("};")
+    out.append("")
+    out.append("const char* const starNames[namedStarCount] = {")
+    for i in range(0, len(names), 4):
+        out.append("    " + " ".join('"%s",' % n for n in names[i:i + 4]))
+    out.append("};")
+    out.append("")
+    out.append("const double headlineAbsMag[54] = {")
+    out.append(_numbers([repr(HT_ABSMAG[i]) for i in range(54)], 9))
+    out.append("};")
+    out.append("")
+    out.append("const double luminousAbsMag[6] = {")
+    out.append(_numbers([repr(HT_ABSMAG[i]) for i in range(102, 108)], 6))
+    out.append("};")
+    out.append("")
+    out.append("const int16_t pickerList[pickerListLength] = {")
+    out.append(_numbers(plist, 12))
+    out.append("};")
+    out.append("")
+    out.append("const int16_t pickerColumnStart[pickerColumnCount] = {%s};" % ", ".join(map(str, PICKER_START)))
+    out.append("const int16_t pickerColumnEnd[pickerColumnCount] = {%s};" % ", ".join(map(str, PICKER_END)))
+    return "\n".join(out) + "\n"
+
+
+# ------------------------------------------------------------------ report
+
+def report_text(results, notes, inputs, xs, ys, zs, lums, names, cols, lay):
+    lines = ["# Star catalogue: generator report", ""]
+    lines.append("Produced by `tools/make_catalog.py` together with `src/catalog/catalog_data.cpp`.")
+    lines.append("")
+    lines.append("## Inputs")
+    lines.append("")
+    for name, digest in inputs:
+        lines.append("- `%s` sha256 `%s`" % (name, digest))
+    lines.append("")
+    lines.append("## Counts")
+    lines.append("")
+    dist = [math.sqrt(float(xs[i] ** 2 + ys[i] ** 2 + zs[i] ** 2)) / 256.0 for i in range(STAR_COUNT)]
+    hand = sum(1 for r in lay.rows if not isinstance(r, Fixed) and r.hip is None)
+    lines.append("- %d stars: %d Hipparcos stars, %d from the hand table of nearby stars, %d given rows "
+                 "(the Sun, 3003, 3004, 7779)" % (STAR_COUNT, sum(1 for r in lay.rows if getattr(r, "hip", None)),
+                                                 hand, sum(1 for r in lay.rows if isinstance(r, Fixed))))
+    lines.append("- %d names; farthest star %.2f ly; largest coordinate %d"
+                 % (NAMED_COUNT, max(dist), max(max(abs(v) for v in c) for c in (xs, ys, zs))))
+    lines.append("- %d stars with L below 64 (smallest L %d)" % (sum(1 for v in lums if v < 64), min(lums)))
+    lines.append("- saturated L at %s" % ", ".join(str(i) for i in range(STAR_COUNT) if lums[i] == SATURATED))
+    lines.append("")
+    lines.append("## Index ranges")
+    lines.append("")
+    ranges = [(0, 0, "the Sun"), (1, 53, "famous stars with tabulated magnitudes"),
+              (54, 101, "nearest stars with a name, nearest first"),
+              (102, 107, "luminous stars with tabulated magnitudes"),
+              (108, 113, "next most luminous designated stars"), (114, 116, "three faint nearby stars"),
+              (117, 256, "proper names, brightest first"), (257, 1869, "designations, most luminous first"),
+              (1870, 2035, "run: nearby stars, then onward"), (2036, 2354, "run: bright stars left"),
+              (2355, 5564, "run: nearby stars onward (given rows 3003, 3004)"),
+              (5565, 7779, "run: anonymous nearby stars, then bright stars left (given row 7779)")]
+    for a, b, text in ranges:
+        lines.append("- %d-%d: %s; %.2f to %.2f ly" % (a, b, text, min(dist[a:b + 1]), max(dist[a:b + 1])))
+    lines.append("")
+    lines.append("## Picker columns")
+    lines.append("")
+    for c, col in enumerate(cols):
+        first = ", ".join(shown_name(i, names) for i in col[:4])
+        last = ", ".join(shown_name(i, names) for i in col[-2:])
+        lines.append("- column %d: %d entries at %d-%d: %s ... %s"
+                     % (c, len(col), PICKER_START[c], PICKER_END[c] - 1, first, last))
+    lines.append("")
+    lines.append("## Rules")
+    lines.append("")
+    for text, holds, detail in results:
+        lines.append("- [%s] %s%s" % ("x" if holds else " ", text, (": " + detail) if detail else ""))
+    lines.append("")
+    lines.append("## Descriptive figures reached with real data")
+    lines.append("")
+    for note in notes:
+        lines.append("- " + note)
+    return "\n".join(lines) + "\n"
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--stellarium-deb")
+    ap.add_argument("--kstars-deb")
+    ap.add_argument("--output", default=os.path.join(ROOT, "src", "catalog", "catalog_data.cpp"))
+    ap.add_argument("--report", default=os.path.join(ROOT, "docs", "catalog-report.md"))
+    args = ap.parse_args(argv)
+
+    def log(text):
+        print(text, file=sys.stderr)
+
+    with tempfile.TemporaryDirectory(prefix="vicino-catalog-") as work:
+        debs = {"stellarium-data": args.stellarium_deb, "kstars-data": args.kstars_deb}
+        if not all(debs.values()):
+            fetched = fetch_packages(work)
+            for name in debs:
+                debs[name] = debs[name] or fetched.get(name)
+                if not debs[name]:
+                    raise SystemExit("could not download %s" % name)
+        root = os.path.join(work, "root")
+        inputs = []
+        for name in sorted(debs):
+            extract(debs[name], root)
+            inputs.append(("%s_%s" % (name, PACKAGES[name]), sha256(debs[name])))
+        stel = os.path.join(root, SRC.STELLARIUM_STARS)
+        errors = SRC.read_parallax_errors(os.path.join(stel, "hip_plx_err.dat"))
+        pool, _, _ = load_pool(root, log)
+
+    lay = build(pool, errors, log)
+    xs, ys, zs, lums, names = tables(lay)
+    cols = picker(lay, xs, ys, zs, lums, names)
+    plist = picker_list(cols)
+    results = check(lay, xs, ys, zs, lums, names, cols, plist)
+    provenance = "Debian's %s" % " and ".join("%s %s" % (n, PACKAGES[n]) for n in sorted(PACKAGES))
+    report = report_text(results, lay.notes, inputs, xs, ys, zs, lums, names, cols, lay)
+    sys.stdout.write(report)
+    failed = [text for text, holds, _ in results if not holds]
+    if failed:
+        print("\n%d rule(s) do not hold; nothing written" % len(failed), file=sys.stderr)
+        return 1
+    with open(args.output, "w") as f:
+        f.write(emit(xs, ys, zs, lums, names, plist, provenance))
+    os.makedirs(os.path.dirname(args.report), exist_ok=True)
+    with open(args.report, "w") as f:
+        f.write(report)
+    return 0
+
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+if __name__ == "__main__":
+    sys.exit(main())
