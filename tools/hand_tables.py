@@ -126,8 +126,10 @@ NEARBY_NUMBERS = [
 # Sources: positions, proper motions and parallaxes from Gaia DR3
 # (Gaia Collaboration 2023) where it measured the star, else from the RECONS
 # parallax programme (Henry et al. 2006, 2018); V from the RECONS photometry
-# as quoted in SIMBAD.  Close pairs stand as one entry under the system's
-# name with the combined V.
+# as quoted in SIMBAD.  Values are rounded and were transcribed by hand; the
+# generator checks that none of these stars is in the Hipparcos files after
+# all.  Close pairs stand as one entry under the system's name with the
+# combined V (Luyten 726-8 = BL + UV Ceti, L789-6 = EZ Aquarii).
 MISSING_NEARBY = [
     # name, kind, (RA h, m, s), (Dec sign, d, m, s), pmRA, pmDec, plx, V
     # kind: 'classic' (a name), 'number' (a catalogue number), 'variable'

@@ -817,6 +817,34 @@ def check(lay, xs, ys, zs, lums, names, cols, plist):
     return results
 
 
+def describe(lay, xs, ys, zs, lums, names, cols):
+    """Figures the catalogue's description gives that real data does not
+    reach, with the figure reached."""
+    notes = lay.notes
+    dist = lambda i: math.sqrt(float(xs[i] ** 2 + ys[i] ** 2 + zs[i] ** 2)) / 256.0
+    notes.append("column 0 (brightest from the Sun) reaches V %.2f, not 4.0: the 433 brightest named stars"
+                 % lay.rows[cols[0][-1]].v)
+    notes.append("column 3 (most luminous) reaches M %.2f, not about -1.05"
+                 % table_absmag(cols[3][-1], lums[cols[3][-1]]))
+    notes.append("column 4 (nearest) reaches %.2f ly, not 44.08 ly: Hipparcos and the hand table hold "
+                 "500 stars within that distance" % dist(cols[4][-1]))
+    notes.append("%d stars have L below 64, not 295 (the faintest nearby stars are missing from the "
+                 "Hipparcos files)" % sum(1 for v in lums if v < 64))
+    notes.append("the named stars of the run 2355-5564 reach %.2f ly at 3002, beyond the given rows 3003 "
+                 "(65.23 ly) and 3004 (65.36 ly): real data holds too few stars within 65.23 ly to fill "
+                 "2538-3002 below them" % dist(3002))
+    notes.append("star 2537, the last of column 4, is %s (no file here identifies the star the "
+                 "description names there)" % names[2537])
+    for index, (key, _, _) in sorted(HT.GIVEN_ROW_STARS.items()):
+        notes.append("given row %d is the real star %s (matched by direction and magnitude); it appears "
+                     "nowhere else" % (index, key))
+    for index in (2354, 7758, 7778):
+        r = lay.rows[index]
+        d = designation(r)
+        notes.append("star %d (saturated) is %s%s, V %.2f at %.1f ly"
+                     % (index, r.key, " (%s)" % d[1] if d else "", r.v, r.distance))
+
+
 # --------------------------------------------------------------- emission
 
 def _numbers(values, per_line):
@@ -955,6 +983,7 @@ def main(argv=None):
     cols = picker(lay, xs, ys, zs, lums, names)
     plist = picker_list(cols)
     results = check(lay, xs, ys, zs, lums, names, cols, plist)
+    describe(lay, xs, ys, zs, lums, names, cols)
     provenance = "Debian's %s" % " and ".join("%s %s" % (n, PACKAGES[n]) for n in sorted(PACKAGES))
     report = report_text(results, lay.notes, inputs, xs, ys, zs, lums, names, cols, lay)
     sys.stdout.write(report)

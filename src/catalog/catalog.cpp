@@ -65,13 +65,8 @@ void printCatalogCsv() {
         const auto s = static_cast<StarIndex>(i);
         // Stored names up to 3003 (whose name is empty); "Anon N" after it.
         char anon[16];
-        const char* name = starNames[0];
-        if (isNamed(s)) {
-            name = starNames[i];
-        } else {
-            std::snprintf(anon, sizeof anon, "Anon %d", i);
-            name = anon;
-        }
+        std::snprintf(anon, sizeof anon, "Anon %d", i);
+        const char* name = isNamed(s) ? starNames[i] : anon;
         std::printf("%d,%s,%d,%d,%d,%u,%.4f,%.3f,%.3f\n", i, name, static_cast<int>(starX[i]),
                     static_cast<int>(starY[i]), static_cast<int>(starZ[i]),
                     static_cast<unsigned>(luminosity[i]), distanceFromSunLy(s),
