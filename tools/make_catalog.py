@@ -42,8 +42,8 @@ FILLERS = 59
 
 def fetch_packages(workdir):
     """Downloads the two packages into workdir; returns {name: path}."""
-    specs = ["%s=%s" % (name, version) for name, version in PACKAGES.items()]
-    subprocess.run(["apt-get", "download"] + specs, cwd=workdir, check=True)
+    wanted = ["%s=%s" % (name, version) for name, version in PACKAGES.items()]
+    subprocess.run(["apt-get", "download"] + wanted, cwd=workdir, check=True)
     found = {}
     for entry in sorted(os.listdir(workdir)):
         for name in PACKAGES:
