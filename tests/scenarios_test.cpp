@@ -124,6 +124,7 @@ TEST(Scenarios, NearestTravelsToTheNearestStar) {
 TEST(Scenarios, GotoThroughThePickerTravels) {
     run("G<Right><Enter>");
     const StarIndex star = pickerList[pickerColumnStart[1]];
+    EXPECT_STREQ(starName(star), "36 Oph") << "the first proper name in character-code order";
     EXPECT_NEAR((fromStar(star) - cameraPosition).length() * lyPerUnit * 63279.5, 1.0, 1e-6);
     EXPECT_LT(degrees(alignmentWith(fromStar(star))), deadAhead);
     EXPECT_EQ(warpDirection, cameraFrame.forward);
