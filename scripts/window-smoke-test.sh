@@ -6,17 +6,19 @@ program=${1:-build/vicinoscope}
 work=$(mktemp -d)
 trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=:97
-Xvfb $display -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number and reports it, so runs never collide.
+exec 3<> "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display
+for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/displayfd")"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 "$program" --state "$work/state.json" >"$work/out.txt" 2>&1 &
 pid=$!
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^Vicinoscope$' 2>/dev/null | head -n1 || true)
+  window=$(xdotool search --onlyvisible --name '^Vicinoscope$' 2>/dev/null | tail -n1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
@@ -33,7 +35,8 @@ xdotool key --window "$window" F1
 sleep 0.3
 xdotool key --window "$window" Escape
 sleep 0.5
-xdotool key --window "$window" y
+# The program may close its window between the key's press and release.
+xdotool key --window "$window" y 2>/dev/null || true
 
 status=0
 for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done

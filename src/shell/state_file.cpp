@@ -30,7 +30,9 @@ std::string number(double value) {
 }
 
 std::string triple(double x, double y, double z) {
-    return "[" + number(x) + ", " + number(y) + ", " + number(z) + "]";
+    std::string text("[");
+    text.append(number(x)).append(", ").append(number(y)).append(", ").append(number(z)).append("]");
+    return text;
 }
 
 std::string vectorJson(const Vector& v) { return triple(v.x, v.y, v.z); }
@@ -42,7 +44,11 @@ public:
         first_ = false;
     }
     void add(const char* key, long long value) { add(key, std::to_string(value)); }
-    std::string finish() { return "{" + out_.str() + "\n}\n"; }
+    std::string finish() {
+        std::string text("{");
+        text.append(out_.str()).append("\n}\n");
+        return text;
+    }
 
 private:
     std::ostringstream out_;
@@ -63,8 +69,10 @@ std::string viewStateJson() {
     json.add("displayMode", displayMode);
     json.add("cpuIs386", cpuIs386);
     json.add("drawnStarCount", drawnStarCount);
-    json.add("nearestStars", "[" + std::to_string(nearestStars[0]) + ", " + std::to_string(nearestStars[1]) + ", " +
-                                 std::to_string(nearestStars[2]) + ", " + std::to_string(nearestStars[3]) + "]");
+    std::ostringstream nearest;
+    nearest << '[' << nearestStars[0] << ", " << nearestStars[1] << ", " << nearestStars[2] << ", " << nearestStars[3]
+            << ']';
+    json.add("nearestStars", nearest.str());
     json.add("centreStar", centreStar);
     json.add("centreStarSecond", centreStarSecond);
     json.add("hoverStar", hoverStar);
@@ -81,11 +89,14 @@ std::string viewStateJson() {
         {"upDrift", upDrift},             {"downDrift", downDrift},         {"rightDrift", rightDrift},
         {"leftDrift", leftDrift},
     };
-    std::string motionJson = "{";
+    std::ostringstream motionJson;
+    const char* separator = "{";
     for (const auto& [name, flag] : motions) {
-        motionJson += (motionJson.size() > 1 ? ", \"" : "\"") + std::string(name) + "\": " + std::to_string(flag);
+        motionJson << separator << '"' << name << "\": " << static_cast<int>(flag);
+        separator = ", ";
     }
-    json.add("motions", motionJson + "}");
+    motionJson << '}';
+    json.add("motions", motionJson.str());
     json.add("exploreOn", exploreOn);
 
     json.add("labelsOn", labelsOn);
