@@ -7,19 +7,10 @@
 #include "display/text.h"
 #include "display/video_modes.h"
 #include "platform/services.h"
+#include "shell/key_codes.h"
 
 namespace {
 
-constexpr uint16_t keyEnter = 13;
-constexpr uint16_t keyEsc = 27;
-constexpr uint16_t keyHome = 327;
-constexpr uint16_t keyUp = 328;
-constexpr uint16_t keyPgUp = 329;
-constexpr uint16_t keyLeft = 331;
-constexpr uint16_t keyRight = 333;
-constexpr uint16_t keyEnd = 335;
-constexpr uint16_t keyDown = 336;
-constexpr uint16_t keyPgDn = 337;
 
 constexpr uint8_t entryColour = 7;
 constexpr uint8_t inactiveBackground = 8;

@@ -4,6 +4,7 @@
 #include "flight/motion.h"
 #include "platform/mouse_driver.h"
 #include "platform/services.h"
+#include "shell/key_codes.h"
 
 uint16_t mousePresent = 0;
 uint16_t mouseInUse = 0;
@@ -28,12 +29,6 @@ constexpr uint32_t leftDoubleClickMs = 175;
 constexpr uint32_t rightDoubleClickMs = 250;
 constexpr int16_t pickerColumnMickeys = 40;
 constexpr int16_t pickerRowMickeys = 5;
-
-constexpr uint16_t keyEnter = 0x0D;
-constexpr uint16_t keyUp = 0x148;
-constexpr uint16_t keyDown = 0x150;
-constexpr uint16_t keyLeft = 0x14B;
-constexpr uint16_t keyRight = 0x14D;
 
 // Waits until the button has been released. The driver counts the release
 // at interrupt time; a button that is already up ends the wait too, because

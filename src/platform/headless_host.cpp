@@ -163,21 +163,5 @@ int runHeadlessHost(const PlatformOptions& options, std::vector<ScriptStepData> 
     int code = runProgramCatchingExit(programMain);
     endPending = false;
     steps.clear();  // atEnd runs with no input left
-    if (atEnd) {
-        try {
-            atEnd();
-        } catch (const ProgramExit&) {
-        }
-    }
-    if (!options.shotPath.empty()) {
-        std::vector<uint32_t> rgb;
-        int width = 0, height = 0;
-        renderVisibleScreen(rgb, width, height);
-        std::string error = writePng(options.shotPath, rgb.data(), width, height);
-        if (!error.empty()) {
-            std::fprintf(stderr, "vicinoscope: %s\n", error.c_str());
-            if (code == 0) code = 1;
-        }
-    }
-    return code;
+    return finishRun(options, code, atEnd);
 }

@@ -36,5 +36,8 @@ int runProgramCatchingExit(int (*programMain)());
 // The visible screen as the user sees it (pointer included when shown), at
 // the picture's own size.
 void renderVisibleScreen(std::vector<uint32_t>& rgb, int& width, int& height);
+// The end of every run: atEnd, then the shot when one was asked for.
+// Returns the run's exit code (1 when the shot cannot be written).
+int finishRun(const PlatformOptions& options, int code, void (*atEnd)());
 // PNG writer; "" or a message.
 std::string writePng(const std::string& path, const uint32_t* rgb, int width, int height);

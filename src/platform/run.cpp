@@ -31,6 +31,26 @@ bool writeScreenShot(const std::string& path) {
     return writePng(path, rgb.data(), width, height).empty();
 }
 
+int finishRun(const PlatformOptions& options, int code, void (*atEnd)()) {
+    if (atEnd) {
+        try {
+            atEnd();
+        } catch (const ProgramExit&) {
+        }
+    }
+    if (!options.shotPath.empty()) {
+        std::vector<uint32_t> rgb;
+        int width = 0, height = 0;
+        renderVisibleScreen(rgb, width, height);
+        const std::string error = writePng(options.shotPath, rgb.data(), width, height);
+        if (!error.empty()) {
+            std::fprintf(stderr, "vicinoscope: %s\n", error.c_str());
+            if (code == 0) code = 1;
+        }
+    }
+    return code;
+}
+
 int runOnMachine(const PlatformOptions& options, int (*programMain)(), void (*atEnd)()) {
     std::vector<ScriptStepData> steps;
     std::string error = parseScript(options.script, steps);

@@ -374,22 +374,7 @@ int runWindowHost(const PlatformOptions& options, int (*programMain)(), void (*a
 
     int code = runProgramCatchingExit(programMain);
     closeRequested = endPending = false;
-    if (atEnd) {
-        try {
-            atEnd();
-        } catch (const ProgramExit&) {
-        }
-    }
-    if (!options.shotPath.empty()) {
-        std::vector<uint32_t> rgb;
-        int width = 0, height = 0;
-        renderVisibleScreen(rgb, width, height);
-        std::string error = writePng(options.shotPath, rgb.data(), width, height);
-        if (!error.empty()) {
-            std::fprintf(stderr, "vicinoscope: %s\n", error.c_str());
-            if (code == 0) code = 1;
-        }
-    }
+    code = finishRun(options, code, atEnd);
     closeWindow();
     useHeadlessHooks();
     return code;

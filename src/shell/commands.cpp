@@ -17,35 +17,12 @@
 #include "render/scene.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "shell/key_codes.h"
 
 uint8_t blandColours = 0;
 
 namespace {
 
-constexpr uint16_t keyBackspace = 8;
-constexpr uint16_t keyTab = 9;
-constexpr uint16_t keyEnter = 13;
-constexpr uint16_t keyEsc = 27;
-constexpr uint16_t keySpace = 32;
-constexpr uint16_t keyShiftTab = 271;
-constexpr uint16_t keyF1 = 315;
-constexpr uint16_t keyHome = 327;
-constexpr uint16_t keyUp = 328;
-constexpr uint16_t keyPgUp = 329;
-constexpr uint16_t keyLeft = 331;
-constexpr uint16_t keyRight = 333;
-constexpr uint16_t keyEnd = 335;
-constexpr uint16_t keyDown = 336;
-constexpr uint16_t keyPgDn = 337;
-constexpr uint16_t keyIns = 338;
-constexpr uint16_t keyCtrlLeft = 371;
-constexpr uint16_t keyCtrlRight = 372;
-constexpr uint16_t keyCtrlUp = 397;
-constexpr uint16_t keyCtrlDown = 401;
-constexpr uint16_t keyAltUp = 408;
-constexpr uint16_t keyAltLeft = 411;
-constexpr uint16_t keyAltRight = 413;
-constexpr uint16_t keyAltDown = 416;
 
 constexpr uint16_t leftButton = 0;
 constexpr uint16_t rightButton = 1;

@@ -10,6 +10,7 @@
 #include "render/projection.h"
 #include "render/scene.h"
 #include "shell/commands.h"
+#include "shell/key_codes.h"
 
 uint16_t redrawWanted = 0;
 uint16_t motionHappened = 0;
@@ -18,10 +19,6 @@ uint16_t frameActivity = 0;
 uint16_t quitRequested = 0;
 uint8_t mouseAlreadyHidden = 0;
 uint8_t recentreMouseAtFlip = 0;
-
-namespace {
-constexpr uint16_t extendedKeyBase = 256;
-}
 
 uint16_t readCommandKey() {
     const uint8_t first = readKey();
