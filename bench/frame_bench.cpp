@@ -5,27 +5,15 @@
 
 #include <vector>
 
-#include "display/video_modes.h"
 #include "geometry/view_state.h"
-#include "platform/machine.h"
 #include "platform/video.h"
 #include "render/scene.h"
-#include "shell/program_state.h"
-#include "shell/startup.h"
+#include "support/start_up.h"
 
 namespace {
 
-void startProgramForBenchmark() {
-    resetMachine();
-    resetProgramState();
-    cpuIs386 = 1;
-    allocateWorkingArrays();
-    clearPlaneBuffers();
-    initVgaMode();
-}
-
 void BM_RedrawFullFromInitialView(benchmark::State& state) {
-    startProgramForBenchmark();
+    startOn386Vga();
     std::vector<uint32_t> rgb(640 * 480);
     for (auto _ : state) {
         // Nudge the camera so every frame recomputes all directions.
@@ -38,7 +26,7 @@ void BM_RedrawFullFromInitialView(benchmark::State& state) {
 BENCHMARK(BM_RedrawFullFromInitialView)->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawFullNearTheSun(benchmark::State& state) {
-    startProgramForBenchmark();
+    startOn386Vga();
     cameraPosition = Point(0, -astronomicalUnit, 0);
     std::vector<uint32_t> rgb(640 * 480);
     for (auto _ : state) {

@@ -7,20 +7,14 @@
 #include "overlay/command_bar.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
-#include "platform/machine.h"
 #include "render/projection.h"
-#include "shell/program_state.h"
 #include "shell/startup.h"
+#include "support/start_up.h"
 
 namespace {
 
 void projectViewNearTheSun() {
-    resetMachine();
-    resetProgramState();
-    cpuIs386 = 1;
-    allocateWorkingArrays();
-    clearPlaneBuffers();
-    initVgaMode();
+    startOn386Vga();
     cameraPosition = Point(0, -astronomicalUnit, 0);
     updateStarDirections();
     projectStars();

@@ -2,38 +2,21 @@
 // projection through the frame, and forward flight during warp.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 
-#include "display/video_modes.h"
 #include "geometry/view_state.h"
 #include "render/projection.h"
 #include "shell/startup.h"
+#include "support/projection_arrays.h"
 
 namespace {
-
-int16_t directionStore[3 * starCapacity];
-uint32_t distanceStore[starCapacity];
-int16_t screenXStore[starCapacity];
-int16_t screenYStore[starCapacity];
-uint8_t classStore[starCapacity];
-uint32_t invSqrtStore[invSqrtEntries];
 
 void setUpIntegerVga() {
     resetViewState();
     resetProjection();
-    starDirection = directionStore;
-    starDistanceSq = distanceStore;
-    screenX = screenXStore;
-    screenY = screenYStore;
-    starClass = classStore;
-    invSqrtTable = invSqrtStore;
-    fillInvSqrtTable();
+    useStaticProjectionArrays();
     cpuIs386 = 1;
     drawnStarCount = catalogStarCount;
-    displayMode = vgaMode;
-    screenCentreX = 320; screenCentreY = 240;
-    screenWidth = 640; screenHeight = 480;
-    scaleX = 7680; scaleY = 7680;
+    setVgaGeometry();
 }
 
 // 30 ly from the Sun, looking past it, so many stars are bright enough.

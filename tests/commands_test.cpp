@@ -20,15 +20,18 @@
 #include "overlay/status_lines.h"
 #include "platform/keyboard.h"
 #include "platform/host.h"
-#include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/run.h"
 #include "platform/video.h"
 #include "render/projection.h"
 #include "shell/commands.h"
 #include "shell/main_loop.h"
-#include "shell/program_state.h"
 #include "shell/startup.h"
+#include "support/distances.h"
+#include "support/keyboard_input.h"
+#include "support/poll_hooks.h"
+#include "support/screen_probe.h"
+#include "support/start_up.h"
 
 namespace {
 
@@ -40,14 +43,6 @@ constexpr uint16_t altUp = 408, altLeft = 411, altRight = 413, altDown = 416;
 constexpr uint16_t altX = 301;
 constexpr uint8_t leftShift = 0x02;
 
-void pushKey(uint16_t k) {
-    if (k >= 256) {
-        keyboardPush({static_cast<uint8_t>(k - 256), 0});
-    } else {
-        keyboardPush({0, static_cast<uint8_t>(k)});
-    }
-}
-
 // One key handled as the frame step would hand it over, Shift as given.
 void press(uint16_t key, bool shift = false) {
     keyboardSetShift(shift ? leftShift : 0);
@@ -56,20 +51,6 @@ void press(uint16_t key, bool shift = false) {
     dispatchCommand(key);
     keyboardSetShift(0);
 }
-
-// Logical colour of the pixel (x, y) on the visible VGA screen.
-int logicalColourAt(int x, int y) {
-    const uint32_t offset = static_cast<uint32_t>(y) * bytesPerRow + static_cast<uint32_t>(x / 8);
-    const int bit = 7 - x % 8;
-    int hardware = 0;
-    for (int plane = 0; plane < 4; ++plane) hardware |= ((videoMemory[plane][offset] >> bit) & 1) << plane;
-    for (int logical = 0; logical < 16; ++logical) {
-        if (colourTable[logical] == hardware) return logical;
-    }
-    return -1;
-}
-
-double lyBetween(const Point& a, const Point& b) { return (a - b).length() * lyPerUnit; }
 
 struct Motions {
     uint8_t pitchUp, pitchDown, turnRight, turnLeft, clockwise, anticlockwise, up, down, right, left;
@@ -103,12 +84,8 @@ void expectSameFrame(const ViewFrame& a, const ViewFrame& b, const char* what) {
 class CommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetMachine();
-        resetProgramState();
-        cpuIs386 = 1;
+        startOn386Vga();
         coprocessorPresent = 1;
-        allocateWorkingArrays();
-        initVgaMode();
         applyMotionProfile();
         updateStarDirections();
     }
@@ -508,8 +485,7 @@ TEST_F(CommandsTest, EqualsSignCentresThePointer) {
     mouseSetPosition(17, 23);
     press('=');
     int16_t x = 0, y = 0;
-    uint16_t buttons = 0;
-    mouseGetState(x, y, buttons);
+    pointerAt(x, y);
     EXPECT_EQ(x, screenCentreX);
     EXPECT_EQ(y, screenCentreY);
 }
@@ -544,21 +520,6 @@ TEST_F(CommandsTest, QuitWhileMovingStopsWithoutAsking) {
 // The dialog's input arrives through the host's poll hooks, so each answer
 // can be given at a chosen moment: the n-th look at the keyboard or at the
 // mouse's press counts. Typed-ahead keys are pushed before the dialog opens.
-int keyboardPolls = 0;
-int mousePolls = 0;
-void (*atKeyboardPoll)(int poll) = nullptr;
-void (*atMousePoll)(int poll) = nullptr;
-constexpr int pollLimit = 10000;  // a dialog that never ends fails instead of hanging
-
-void testKeyboardPoll() {
-    if (++keyboardPolls > pollLimit) throw ProgramExit{99};
-    if (atKeyboardPoll != nullptr) atKeyboardPoll(keyboardPolls);
-}
-void testMousePoll() {
-    if (++mousePolls > pollLimit) throw ProgramExit{99};
-    if (atMousePoll != nullptr) atMousePoll(mousePolls);
-}
-
 void click(uint16_t button) {
     mouseInputButton(button, true);
     mouseInputButton(button, false);
@@ -568,16 +529,9 @@ class ExitDialogTest : public CommandsTest {
 protected:
     void SetUp() override {
         CommandsTest::SetUp();
-        saved_ = host;
-        host.keyboardPoll = testKeyboardPoll;
-        host.mousePoll = testMousePoll;
-        keyboardPolls = mousePolls = 0;
-        atKeyboardPoll = atMousePoll = nullptr;
+        saved_ = hookPolls();
     }
-    void TearDown() override {
-        host = saved_;
-        atKeyboardPoll = atMousePoll = nullptr;
-    }
+    void TearDown() override { unhookPolls(saved_); }
     static void startAnswer() {
         keyboardPolls = mousePolls = 0;
         keyboardClear();

@@ -13,6 +13,7 @@
 #include "display/video_modes.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "support/frame_memory.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ protected:
         resetMachine();
         resetDisplay();
         resetText();
-        for (auto& plane : planes_) plane.assign(planeBufferBytes, 0);
-        for (int p = 0; p < 4; ++p) planeBuffers[p] = planes_[p].data();
-        initVgaMode();
+        memory_.enterMode(vgaMode);
         textOnVisibleFrame = 1;
     }
     void TearDown() override {
@@ -61,7 +60,7 @@ protected:
         }
     }
 
-    std::vector<uint8_t> planes_[4];
+    TestFrameMemory memory_;
 };
 
 TEST_F(ScreenText, EveryLargeGlyphReadsBackInAnyColoursAndAlignment) {

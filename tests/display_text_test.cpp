@@ -10,6 +10,7 @@
 #include "display/video_modes.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "support/frame_memory.h"
 
 namespace {
 
@@ -76,33 +77,26 @@ protected:
     void TearDown() override { resetDisplay(); }
 
     void enterMode(DisplayMode mode) {
-        displayMode = mode;
-        for (auto& plane : planes_) plane.assign(planeBufferBytes, 0);
-        for (int p = 0; p < 4; ++p) planeBuffers[p] = planes_[p].data();
-        if (mode == vga8Mode) planeBuffers[3] = planeBuffers[0];
-        if (mode == egaMode) {
-            initEgaMode();
-        } else {
-            initVgaMode();
-        }
+        memory_.zeroPlanes();
+        memory_.enterMode(mode);
     }
 
     void fillFrame(uint8_t value) {
-        for (auto& plane : planes_) std::fill(plane.begin(), plane.end(), value);
+        for (auto& plane : memory_.planes) std::fill(plane.begin(), plane.end(), value);
     }
-    std::vector<uint8_t> frame(int p) const { return planes_[p]; }
+    std::vector<uint8_t> frame(int p) const { return memory_.planes[p]; }
 
     int bufferColour(int x, int y) const {
         const uint32_t offset = static_cast<uint32_t>(y) * 80 + static_cast<uint32_t>(x / 8);
         int colour = 0;
-        for (int p = 0; p < 4; ++p) colour |= ((planes_[p][offset] >> (7 - x % 8)) & 1) << p;
+        for (int p = 0; p < 4; ++p) colour |= ((memory_.planes[p][offset] >> (7 - x % 8)) & 1) << p;
         return colour;
     }
     bool bufferPixel(int p, int x, int y) const {
-        return (planes_[p][static_cast<uint32_t>(y) * 80 + static_cast<uint32_t>(x / 8)] >> (7 - x % 8)) & 1;
+        return (memory_.planes[p][static_cast<uint32_t>(y) * 80 + static_cast<uint32_t>(x / 8)] >> (7 - x % 8)) & 1;
     }
 
-    std::vector<uint8_t> planes_[4];
+    TestFrameMemory memory_;
 };
 
 TEST_F(DisplayText, CellsOutsideTheBoundsAreNotDrawnAtAll) {
@@ -186,12 +180,12 @@ TEST_F(DisplayText, CellsGoToTheFrameBeingDrawnOrTheVisibleScreen) {
     textColour = 15;
     textBackground = 0;
     drawChar('M', 0, 0);
-    EXPECT_EQ(planes_[0][0], largeGlyph('M')[0]);
+    EXPECT_EQ(memory_.planes[0][0], largeGlyph('M')[0]);
     EXPECT_EQ(videoMemory[0][0], 0);
     textOnVisibleFrame = 1;
     drawChar('M', 8, 0);
     EXPECT_EQ(videoMemory[0][1], largeGlyph('M')[0]);
-    EXPECT_EQ(planes_[0][1], 0);
+    EXPECT_EQ(memory_.planes[0][1], 0);
 
     enterMode(egaMode);
     backPage = 1;

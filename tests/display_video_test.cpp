@@ -13,6 +13,7 @@
 #include "platform/video.h"
 #include "render/projection.h"
 #include "shell/startup.h"
+#include "support/frame_memory.h"
 
 namespace {
 
@@ -23,33 +24,16 @@ protected:
         resetDisplay();
         resetText();
         resetMouse();
-        xs_.assign(starCapacity, 0);
-        ys_.assign(starCapacity, 0);
-        classes_.assign(starCapacity, 0);
-        screenX = xs_.data();
-        screenY = ys_.data();
-        starClass = classes_.data();
+        memory_.installStarArrays();
         drawnStarCount = 7780;
-        for (auto& plane : planes_) plane.assign(planeBufferBytes, 0);
     }
 
     void TearDown() override {
-        screenX = screenY = nullptr;
-        starClass = nullptr;
+        memory_.release();
         resetDisplay();
     }
 
-    void enterMode(DisplayMode mode) {
-        displayMode = mode;
-        for (int p = 0; p < 4; ++p) planeBuffers[p] = planes_[p].data();
-        if (mode == vga8Mode) planeBuffers[3] = planeBuffers[0];
-        if (mode == egaMode) {
-            initEgaMode();
-        } else {
-            clearPlaneBuffers();
-            initVgaMode();
-        }
-    }
+    void enterMode(DisplayMode mode) { memory_.enterMode(mode); }
 
     void star(int i, int x, int y, uint8_t cls) {
         screenX[i] = static_cast<int16_t>(x);
@@ -72,9 +56,7 @@ protected:
         return colour;
     }
 
-    std::vector<int16_t> xs_, ys_;
-    std::vector<uint8_t> classes_;
-    std::vector<uint8_t> planes_[4];
+    TestFrameMemory memory_;
 };
 
 TEST_F(DisplayVideo, DetectAdapterFollowsTheBios) {
@@ -178,7 +160,7 @@ TEST_F(DisplayVideo, SharedPixelKeepsLowerStarOnVgaAndHigherStarOnEga) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         resetMachine();
         enterMode(c.mode);
-        std::fill(classes_.begin(), classes_.end(), 0);
+        std::fill(memory_.starClasses.begin(), memory_.starClasses.end(), 0);
         const int other = c.expectedClass == 2 ? 6 : 2;
         // Stars 10 and 4000 on one pixel; star 10 has the lower number.
         star(10, 100, 50, static_cast<uint8_t>(c.mode == egaMode ? other : c.expectedClass));
@@ -193,7 +175,7 @@ TEST_F(DisplayVideo, ClassZeroLeavesItsPixelAndOtherClassesOverwrite) {
         SCOPED_TRACE(static_cast<int>(mode));
         resetMachine();
         enterMode(mode);
-        std::fill(classes_.begin(), classes_.end(), 0);
+        std::fill(memory_.starClasses.begin(), memory_.starClasses.end(), 0);
         // Two pixels already white (hardware 15 in every plane).
         for (int p = 0; p < 4; ++p) {
             uint8_t* frame = mode == egaMode ? videoMemory[p] : planeBuffers[p];
@@ -210,8 +192,8 @@ TEST_F(DisplayVideo, ClassZeroLeavesItsPixelAndOtherClassesOverwrite) {
 
 TEST_F(DisplayVideo, PlotWritesOnlyTheStarsPixelInEveryPlane) {
     enterMode(vgaMode);
-    for (auto& plane : planes_) std::fill(plane.begin(), plane.end(), uint8_t{0xA5});
-    std::vector<uint8_t> before[4] = {planes_[0], planes_[1], planes_[2], planes_[3]};
+    for (auto& plane : memory_.planes) std::fill(plane.begin(), plane.end(), uint8_t{0xA5});
+    std::vector<uint8_t> before[4] = {memory_.planes[0], memory_.planes[1], memory_.planes[2], memory_.planes[3]};
     star(0, 13, 3, 9);  // colour 1001b: set in planes 0 and 3, cleared in 1 and 2
     plotStars();
     const uint32_t offset = 3 * 80 + 1;
@@ -219,7 +201,7 @@ TEST_F(DisplayVideo, PlotWritesOnlyTheStarsPixelInEveryPlane) {
     for (int p = 0; p < 4; ++p) {
         std::vector<uint8_t> expected = before[p];
         expected[offset] = static_cast<uint8_t>((expected[offset] & ~mask) | (((9 >> p) & 1) ? mask : 0));
-        EXPECT_EQ(planes_[p], expected) << "plane " << p;
+        EXPECT_EQ(memory_.planes[p], expected) << "plane " << p;
     }
 }
 
@@ -230,7 +212,7 @@ TEST_F(DisplayVideo, LastStarIsDrawnAndTheOneAfterItIsNot) {
         enterMode(mode);
         for (uint16_t count : {uint16_t{7780}, uint16_t{3003}}) {
             drawnStarCount = count;
-            std::fill(classes_.begin(), classes_.end(), 0);
+            std::fill(memory_.starClasses.begin(), memory_.starClasses.end(), 0);
             clearPlaneBuffers();
             clearEgaPage(backPage);
             star(count - 1, 639, 300, 7);
@@ -271,12 +253,12 @@ TEST_F(DisplayVideo, EightColoursNeverTouchPlaneThree) {
 TEST_F(DisplayVideo, VgaShowFrameCopiesTheBuffersAndLeavesThemEmpty) {
     enterMode(vgaMode);
     for (int p = 0; p < 4; ++p)
-        for (uint32_t i = 0; i < planeBufferBytes; ++i) planes_[p][i] = static_cast<uint8_t>(i * 7 + p);
-    std::vector<uint8_t> drawn[4] = {planes_[0], planes_[1], planes_[2], planes_[3]};
+        for (uint32_t i = 0; i < planeBufferBytes; ++i) memory_.planes[p][i] = static_cast<uint8_t>(i * 7 + p);
+    std::vector<uint8_t> drawn[4] = {memory_.planes[0], memory_.planes[1], memory_.planes[2], memory_.planes[3]};
     showFrame();
     for (int p = 0; p < 4; ++p) {
         EXPECT_EQ(0, std::memcmp(videoMemory[p], drawn[p].data(), planeBufferBytes)) << p;
-        EXPECT_EQ(planes_[p], std::vector<uint8_t>(planeBufferBytes, 0)) << p;
+        EXPECT_EQ(memory_.planes[p], std::vector<uint8_t>(planeBufferBytes, 0)) << p;
     }
 }
 

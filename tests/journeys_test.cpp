@@ -12,55 +12,15 @@
 #include "journeys/travel.h"
 #include "journeys/turning.h"
 #include "overlay/labels.h"
-#include "platform/machine.h"
 #include "platform/run.h"
-#include "platform/services.h"
 #include "render/projection.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
-#include "shell/startup.h"
+#include "support/distances.h"
+#include "support/machine_runner.h"
+#include "support/screen_probe.h"
 
 namespace {
-
-// Runs a test body on the headless machine after the start-up a real run
-// makes (working arrays, graphics, profile, mouse), without the main loop.
-void (*machineBody)() = nullptr;
-bool machineBodyDone = false;
-
-int machineProgram() {
-    cpuIs386 = processorIs386() ? 1 : 0;
-    coprocessorPresent = coprocessorReport();
-    allocateWorkingArrays();
-    clearPlaneBuffers();
-    initVgaMode();
-    copyPlaneBuffersToScreen();
-    applyMotionProfile();
-    mouseReset();
-    mouseInUse = mousePresent;
-    updateStarDirections();
-    machineBody();
-    machineBodyDone = true;
-    return 0;
-}
-
-void onMachine(void (*body)()) {
-    resetMachine();
-    resetProgramState();
-    machineBody = body;
-    machineBodyDone = false;
-    PlatformOptions options;
-    options.headless = true;
-    options.fps = 0;
-    EXPECT_EQ(runOnMachine(options, machineProgram), 0);
-    EXPECT_TRUE(machineBodyDone);
-}
-
-double ly(double lightYears) { return lightYears * lightYear; }
-
-double degreesBetween(const Vector& a, const Vector& b) {
-    const double c = dot(normalised(a), normalised(b));
-    return std::acos(std::fmax(-1.0, std::fmin(1.0, c))) / radiansPerDegree;
-}
 
 // A point `distance` away from the camera in the direction given in the
 // camera's own axes (right, down, forward).
@@ -92,11 +52,6 @@ Vector mix(double a, const Vector& u, double b, const Vector& v) {
 void setSmooth(bool smooth) {
     fastMode = smooth ? 0 : 1;
     applyMotionProfile();
-}
-
-void pointerAt(int16_t& x, int16_t& y) {
-    uint16_t buttons = 0;
-    mouseGetState(x, y, buttons);
 }
 
 }  // namespace

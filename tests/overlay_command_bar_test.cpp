@@ -2,8 +2,8 @@
 #include <string>
 
 #include "overlay/command_bar.h"
-#include "overlay_fixture.h"
 #include "shell/commands.h"
+#include "support/overlay_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "journeys/pointer.h"
 #include "journeys/travel.h"
 #include "overlay/labels.h"
-#include "overlay_fixture.h"
+#include "support/overlay_fixture.h"
 
 namespace {
 
@@ -16,9 +16,7 @@ class LabelsTest : public OverlayTest {
 protected:
     void SetUp() override {
         OverlayTest::SetUp();
-        for (StarIndex& s : nearestStars) s = noStar;
-        centreStar = noStar;
-        hoverStar = noStar;
+        noStarsMarked();
         trackedStar = noStar;
     }
 

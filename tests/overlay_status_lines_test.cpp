@@ -10,8 +10,8 @@
 #include "geometry/view_state.h"
 #include "journeys/pointer.h"
 #include "overlay/status_lines.h"
-#include "overlay_fixture.h"
 #include "shell/commands.h"
+#include "support/overlay_fixture.h"
 
 namespace {
 
@@ -19,9 +19,7 @@ class StatusLinesTest : public OverlayTest {
 protected:
     void SetUp() override {
         OverlayTest::SetUp();
-        for (StarIndex& s : nearestStars) s = noStar;
-        centreStar = noStar;
-        hoverStar = noStar;
+        noStarsMarked();
     }
 
     // The composer's order.

@@ -15,39 +15,16 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
-#include "platform/run.h"
 #include "platform/video.h"
 #include "shell/program_state.h"
+#include "support/keyboard_input.h"
+#include "support/poll_hooks.h"
+#include "support/screen_probe.h"
 
 namespace {
 
 constexpr uint16_t enter = 13, esc = 27;
 constexpr uint16_t home = 327, up = 328, pgUp = 329, left = 331, right = 333, end = 335, down = 336, pgDn = 337;
-
-// Queues keys as the BIOS would hold them: plain keys by character, extended
-// keys as character 0 with their scan code.
-void typeKeys(std::initializer_list<uint16_t> keys) {
-    for (uint16_t k : keys) {
-        if (k >= 256) {
-            keyboardPush({static_cast<uint8_t>(k - 256), 0});
-        } else {
-            keyboardPush({0, static_cast<uint8_t>(k)});
-        }
-    }
-}
-
-// Logical colour of the pixel (x, y) on the visible VGA screen, through the
-// inverse of the colour table.
-int logicalColourAt(int x, int y) {
-    const uint32_t offset = static_cast<uint32_t>(y) * bytesPerRow + static_cast<uint32_t>(x / 8);
-    const int bit = 7 - x % 8;
-    int hardware = 0;
-    for (int plane = 0; plane < 4; ++plane) hardware |= ((videoMemory[plane][offset] >> bit) & 1) << plane;
-    for (int logical = 0; logical < 16; ++logical) {
-        if (colourTable[logical] == hardware) return logical;
-    }
-    return -1;
-}
 
 std::string entryText(int position) {
     char text[pickerEntryChars + 1];
@@ -161,30 +138,17 @@ TEST_F(PickerTest, EscReturnsNoStarWhereverTheCursorIs) {
 
 // The mouse drives the picker like keys: a click is Enter, sideways motion
 // changes the column. Input is given at the n-th poll of the mouse driver.
-int mousePolls = 0;
-void (*atMousePoll)(int poll) = nullptr;
-void testMousePoll() {
-    if (++mousePolls > 10000) throw ProgramExit{99};  // fail rather than hang
-    if (atMousePoll != nullptr) atMousePoll(mousePolls);
-}
-
 class PickerMouseTest : public PickerTest {
 protected:
     void SetUp() override {
         PickerTest::SetUp();
-        saved_ = host;
-        host.mousePoll = testMousePoll;
+        saved_ = hookPolls();
         host.keyboardPoll = [] {};  // only the keys typed here
-        mousePolls = 0;
-        atMousePoll = nullptr;
         mouseReset();
         mouseInUse = 1;
         mouseSetPosition(10, 10);
     }
-    void TearDown() override {
-        host = saved_;
-        atMousePoll = nullptr;
-    }
+    void TearDown() override { unhookPolls(saved_); }
 
 private:
     HostHooks saved_{};
@@ -196,8 +160,7 @@ TEST_F(PickerMouseTest, AClickFromBeforeThePickerOpenedIsSwallowed) {
     typeKeys({down, enter});
     EXPECT_EQ(pickStar(), pickerList[1]);
     int16_t x = 0, y = 0;
-    uint16_t buttons = 0;
-    mouseGetState(x, y, buttons);
+    pointerAt(x, y);
     EXPECT_EQ(x, screenCentreX) << "the pointer comes back to the centre";
     EXPECT_EQ(y, screenCentreY);
 }
@@ -218,8 +181,7 @@ TEST_F(PickerMouseTest, EscRecentresThePointer) {
     typeKeys({esc});
     EXPECT_EQ(pickStar(), noStar);
     int16_t x = 0, y = 0;
-    uint16_t buttons = 0;
-    mouseGetState(x, y, buttons);
+    pointerAt(x, y);
     EXPECT_EQ(x, screenCentreX);
     EXPECT_EQ(y, screenCentreY);
 }

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
-#include "display/video_modes.h"
 #include "geometry/view_state.h"
 #include "render/projection.h"
 #include "shell/startup.h"
+#include "support/projection_arrays.h"
 
 namespace {
 
@@ -17,27 +16,6 @@ constexpr StarIndex sun = 0;
 constexpr StarIndex sirius = 6;     // (-372, 2071, -626)
 constexpr StarIndex proxima = 54;   // luminosity 6
 constexpr uint32_t tooFar = 0xFFFFFFFFu;
-
-int16_t directionStore[3 * starCapacity];
-uint32_t distanceStore[starCapacity];
-int16_t screenXStore[starCapacity];
-int16_t screenYStore[starCapacity];
-uint8_t classStore[starCapacity];
-uint32_t invSqrtStore[invSqrtEntries];
-
-void setVga() {
-    displayMode = vgaMode;
-    screenCentreX = 320; screenCentreY = 240;
-    screenWidth = 640; screenHeight = 480;
-    scaleX = 7680; scaleY = 7680;
-}
-
-void setEga() {
-    displayMode = egaMode;
-    screenCentreX = 320; screenCentreY = 175;
-    screenWidth = 640; screenHeight = 350;
-    scaleX = 7680; scaleY = 5600;
-}
 
 // A Point whose snapshot gives exactly these catalogue units.
 Point pointAtUnits(int32_t x, int32_t y, int32_t z) {
@@ -60,20 +38,9 @@ protected:
     void SetUp() override {
         resetViewState();
         resetProjection();
-        starDirection = directionStore;
-        starDistanceSq = distanceStore;
-        screenX = screenXStore;
-        screenY = screenYStore;
-        starClass = classStore;
-        invSqrtTable = invSqrtStore;
-        std::memset(directionStore, 0, sizeof directionStore);
-        std::memset(distanceStore, 0, sizeof distanceStore);
-        std::memset(screenXStore, 0, sizeof screenXStore);
-        std::memset(screenYStore, 0, sizeof screenYStore);
-        std::memset(classStore, 0, sizeof classStore);
-        fillInvSqrtTable();
+        useStaticProjectionArrays();
         setIntegerPath();
-        setVga();
+        setVgaGeometry();
     }
 
     static void setIntegerPath() { cpuIs386 = 1; drawnStarCount = 7780; }
@@ -281,7 +248,7 @@ TEST_F(ProjectionTest, FloatProjectionGeometry) {
     setFloatPath();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ega << " " << c.right << "," << c.forward << "," << c.up);
-        if (c.ega) setEga(); else setVga();
+        if (c.ega) setEgaGeometry(); else setVgaGeometry();
         takeViewSnapshot();
         hideAllStars();
         placeDirection(sirius, c.right, c.forward, c.up, 50);

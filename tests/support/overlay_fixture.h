@@ -7,58 +7,51 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <vector>
 
+#include "catalog/catalog.h"
 #include "display/mouse.h"
 #include "display/screen_text.h"
 #include "display/text.h"
 #include "display/video_modes.h"
+#include "journeys/pointer.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "render/projection.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
+#include "support/frame_memory.h"
 
 class OverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetMachine();
         resetProgramState();
-        starX_.assign(starCapacity, 0);
-        starY_.assign(starCapacity, 0);
-        classes_.assign(starCapacity, 0);
-        screenX = starX_.data();
-        screenY = starY_.data();
-        starClass = classes_.data();
-        for (auto& plane : planes_) plane.assign(planeBufferBytes, 0);
+        memory_.installStarArrays();
         drawnStarCount = 7780;
         mouseInUse = 1;
         enterMode(vgaMode);
     }
 
-    void TearDown() override {
-        screenX = nullptr;
-        screenY = nullptr;
-        starClass = nullptr;
-        for (auto& buffer : planeBuffers) buffer = nullptr;
-    }
+    void TearDown() override { memory_.release(); }
 
     // The mode set-up as start-up does it, with the panel colours of the mode.
     void enterMode(DisplayMode mode) {
-        displayMode = mode;
-        for (int p = 0; p < 4; ++p) planeBuffers[p] = planes_[p].data();
-        if (mode == vga8Mode) planeBuffers[3] = planeBuffers[0];
+        memory_.enterMode(mode);
         if (mode == egaMode) {
-            initEgaMode();
             displayEgaPage();
             showFrame();  // page 0 on the screen, page 1 being drawn
         } else {
-            clearPlaneBuffers();
-            initVgaMode();
             copyPlaneBuffersToScreen();
         }
         panelColour = mode == vgaMode ? 5 : 6;
         panelBackground = 8;
+    }
+
+    // No star nearest, at the centre or under the pointer.
+    static void noStarsMarked() {
+        for (StarIndex& s : nearestStars) s = noStar;
+        centreStar = noStar;
+        hoverStar = noStar;
     }
 
     // Puts a drawn star on the screen.
@@ -124,7 +117,5 @@ protected:
     }
 
 private:
-    std::vector<int16_t> starX_, starY_;
-    std::vector<uint8_t> classes_;
-    std::vector<uint8_t> planes_[4];
+    TestFrameMemory memory_;
 };

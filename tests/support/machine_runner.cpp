@@ -1,0 +1,47 @@
+#include "support/machine_runner.h"
+
+#include <gtest/gtest.h>
+
+#include "display/mouse.h"
+#include "display/video_modes.h"
+#include "flight/motion.h"
+#include "platform/machine.h"
+#include "platform/run.h"
+#include "platform/services.h"
+#include "render/projection.h"
+#include "shell/program_state.h"
+#include "shell/startup.h"
+#include "support/start_up.h"
+
+namespace {
+
+void (*machineBody)() = nullptr;
+bool machineBodyDone = false;
+
+int machineProgram() {
+    cpuIs386 = processorIs386() ? 1 : 0;
+    coprocessorPresent = coprocessorReport();
+    enterVgaWithWorkingArrays();
+    copyPlaneBuffersToScreen();
+    applyMotionProfile();
+    mouseReset();
+    mouseInUse = mousePresent;
+    updateStarDirections();
+    machineBody();
+    machineBodyDone = true;
+    return 0;
+}
+
+}  // namespace
+
+void onMachine(void (*body)()) {
+    resetMachine();
+    resetProgramState();
+    machineBody = body;
+    machineBodyDone = false;
+    PlatformOptions options;
+    options.headless = true;
+    options.fps = 0;
+    EXPECT_EQ(runOnMachine(options, machineProgram), 0);
+    EXPECT_TRUE(machineBodyDone);
+}
