@@ -8,8 +8,10 @@
 #include "geometry/view_state.h"
 #include "journeys/pointer_hover.h"
 #include "overlay/command_bar.h"
+#include "overlay/figure_names.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
+#include "render/figure_lines.h"
 #include "render/projection.h"
 #include "shell/shell_state.h"
 
@@ -66,8 +68,10 @@ void composeFrame() {
     boostGiantClasses();
     // Warping with no star ahead leaves nothing in view to plot or label.
     if (!(warpOn != 0 && nearestStars[0] == noStar)) {
+        if (figureMode != 0) drawFigureLines();
         plotStars();
         drawLabels();
+        if (figureMode == 2) drawFigureNames();
     }
     drawCommandBar();
     // The star under the pointer for the Mouse line (and the next frame's

@@ -13,6 +13,7 @@
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
 #include "platform/services.h"
+#include "render/figure_lines.h"
 #include "render/projection.h"
 #include "render/scene.h"
 #include "shell/main_loop.h"
@@ -466,6 +467,9 @@ void centrePointerKey() {
 
 void plainRedrawKey() {}
 
+// Off, lines, lines with names, off again.
+void figuresKey() { figureMode = static_cast<uint8_t>((figureMode + 1) % figureModeCount); }
+
 // --- quit ----------------------------------------------------------------
 
 void quitKey() {
@@ -524,6 +528,7 @@ constexpr CommandKey commandKeys[] = {
     {keyF1 + 9, mouseKey},
     {'<', darkerKey}, {'>', brighterKey}, {'=', centrePointerKey},
     {keyBackspace, plainRedrawKey},
+    {'K', figuresKey},
 };
 static_assert(std::size(commandKeys) == commandKeyCount);
 

@@ -8,8 +8,11 @@
 #include "journeys/pointer.h"
 #include "journeys/travel.h"
 #include "overlay/command_bar.h"
+#include "overlay/figure_names.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
+#include "render/figure_lines.h"
+#include "render/figure_projection.h"
 #include "render/projection.h"
 #include "shell/commands.h"
 #include "shell/intro.h"
@@ -33,5 +36,8 @@ void resetProgramState() {
     resetStatusLines();
     resetLabels();
     resetCommandBar();
+    resetFigureLines();
+    resetFigureProjection();
+    resetFigureNames();
     resetStartView();
 }

@@ -1,0 +1,34 @@
+// Where the constellation figures fall this frame: each figure star's place
+// relative to the camera and its pixel, and each segment's screen ends, cut
+// where it passes behind the camera.
+#pragma once
+#include <cstdint>
+#include "catalog/catalog.h"
+
+// Ahead of the camera by less than this (Point units, 1/100 AU) counts as
+// behind: a segment is cut here, so no point on it projects from behind.
+extern const double figureNearPlane;
+
+struct FigureStarView {
+    double right, down, forward;  // star - camera along the camera axes (Point units)
+    int32_t x, y;                 // its pixel; meaningful only when inFront
+    uint8_t inFront;              // forward >= figureNearPlane
+};
+// Indexed by StarIndex; only the figure stars are filled.
+extern FigureStarView figureStarViews[catalogStarCount];
+
+// Fills figureStarViews for every figure star from the current camera. A star
+// drawn this frame keeps the pixel it was drawn at, so lines meet their stars
+// exactly; any other is projected as the star projection of this machine
+// would place it (with the wide-angle gain on a 386).
+void projectFigureStars();
+
+// The pixel of a point along the camera axes (forward > 0), as the star
+// projection of this machine places a star in that direction.
+void figurePixel(double right, double down, double forward, int32_t& x, int32_t& y);
+
+// Screen ends of segment k after projectFigureStars; false when the segment
+// lies wholly behind the near plane or uses a star this machine does not draw.
+bool figureSegmentEnds(int k, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
+
+void resetFigureProjection();
