@@ -8,7 +8,7 @@
 #include "geometry/view_state.h"
 #include "overlay/figure_names.h"
 #include "render/figure_lines.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "render/scene.h"
 #include "support/start_up.h"
 

@@ -24,8 +24,8 @@
 #include "overlay/star_field.h"
 #include "platform/host.h"
 #include "render/figure_lines.h"
-#include "render/figure_projection.h"
-#include "render/projection.h"
+#include "projection/figure_projection.h"
+#include "projection/projection.h"
 #include "render/scene.h"
 #include "shell/shell_state.h"
 #include "shell/state_file.h"
@@ -75,6 +75,12 @@ ViewFrame facing(const Point& from, const Point& target, const Vector& up = {0, 
     return {r, d, f};
 }
 
+const FigureStarView& view(StarIndex s) {
+    const int slot = figureSlotOf(s);
+    EXPECT_GE(slot, 0) << s << " is a figure star";
+    return figureStarViews[slot < 0 ? 0 : slot];
+}
+
 Point midpoint(StarIndex a, StarIndex b) {
     const Point pa = fromStar(a), pb = fromStar(b);
     return {(pa.x + pb.x) / 2, (pa.y + pb.y) / 2, (pa.z + pb.z) / 2};
@@ -108,6 +114,13 @@ TEST(FigureTable, EverySegmentJoinsTwoCatalogueStarsAndTheListsAgree) {
     EXPECT_EQ(next, figureSegmentCount);
     ASSERT_EQ(static_cast<size_t>(figureStarCount), ends.size());
     EXPECT_TRUE(std::equal(ends.begin(), ends.end(), figureStars));
+    // The segments' slots name their own stars.
+    resetFigureProjection();
+    for (int k = 0; k < figureSegmentCount; ++k) {
+        EXPECT_EQ(figureStars[figureSegmentSlots[k].a], figureSegments[k].a) << k;
+        EXPECT_EQ(figureStars[figureSegmentSlots[k].b], figureSegments[k].b) << k;
+    }
+    EXPECT_EQ(figureSlotOf(0), -1) << "the Sun is in no figure";
 }
 
 TEST(FigureTable, WellKnownSegmentsAreInTheirConstellations) {
@@ -235,7 +248,7 @@ protected:
                 ASSERT_NE(starClass[s], 0) << starName(s) << " is drawn";
                 EXPECT_EQ(ends[e][0], screenX[s]) << starName(s);
                 EXPECT_EQ(ends[e][1], screenY[s]) << starName(s);
-                const FigureStarView& v = figureStarViews[s];
+                const FigureStarView& v = view(s);
                 int32_t px = 0, py = 0;
                 figurePixel(v.right, v.down, v.forward, px, py);
                 EXPECT_LE(std::abs(px - screenX[s]), 1) << starName(s);
@@ -274,7 +287,7 @@ TEST_P(FigureProjectionTest, FaintAndOffScreenEndsAreProjectedLikeStars) {
     int drawnChecked = 0;
     for (int k = 0; k < figureStarCount; ++k) {
         const StarIndex s = figureStars[k];
-        const FigureStarView& v = figureStarViews[s];
+        const FigureStarView& v = view(s);
         if (s >= drawnStarCount || starClass[s] == 0) continue;
         EXPECT_EQ(v.x, screenX[s]);
         EXPECT_EQ(v.y, screenY[s]);
@@ -302,9 +315,9 @@ TEST_P(FigureProjectionTest, ASegmentThroughTheCameraPlaneIsCutAtTheNearPlane) {
                                        toFront.z * c + perpendicular.z * s});
     const Point ahead{camera.x + forward.x, camera.y + forward.y, camera.z + forward.z};
     projectFrom(camera, facing(camera, ahead, along));
-    ASSERT_EQ(figureStarViews[front].inFront, 1);
-    ASSERT_EQ(figureStarViews[back].inFront, 0);
-    const int32_t starX = figureStarViews[front].x, starY = figureStarViews[front].y;
+    ASSERT_EQ(view(front).inFront, 1);
+    ASSERT_EQ(view(back).inFront, 0);
+    const int32_t starX = view(front).x, starY = view(front).y;
     ASSERT_TRUE(starX >= 0 && starX < 640 && starY >= 0 && starY < 480) << "Alnitak on the screen";
 
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -318,8 +331,8 @@ TEST_P(FigureProjectionTest, ASegmentThroughTheCameraPlaneIsCutAtTheNearPlane) {
 
     // Looking straight away from the segment, the whole of it is behind: nothing to draw.
     projectFrom(camera, facing(camera, {camera.x + side.x, camera.y + side.y, camera.z + side.z}, along));
-    ASSERT_EQ(figureStarViews[front].inFront, 0);
-    ASSERT_EQ(figureStarViews[back].inFront, 0);
+    ASSERT_EQ(view(front).inFront, 0);
+    ASSERT_EQ(view(back).inFront, 0);
     int32_t bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
     EXPECT_FALSE(figureSegmentEnds(k, bx0, by0, bx1, by1));
 

@@ -137,6 +137,7 @@ def emit(constellations, provenance):
     out.append("extern const int16_t figureSegmentCount = %d;" % len(segments))
     out.append("extern const int16_t figureConstellationCount = %d;" % len(constellations))
     out.append("extern const int16_t figureStarCount = %d;" % len(stars))
+    out.append("static_assert(%d <= figureSegmentCapacity && %d <= figureStarCapacity);" % (len(segments), len(stars)))
     out.append("")
     out.append("const FigureSegment figureSegments[] = {")
     first = 0

@@ -12,6 +12,10 @@ struct FigureConstellation {
     int16_t segmentCount;       // may be 0: no segment joins two catalogue stars
 };
 
+// Room for the generated tables (figure_data.cpp checks its counts fit).
+constexpr int figureSegmentCapacity = 1024;
+constexpr int figureStarCapacity = 1024;
+
 extern const int16_t figureSegmentCount;
 extern const int16_t figureConstellationCount;
 extern const int16_t figureStarCount;

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool inside(const PixelRect& r, int32_t x, int32_t y) {
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
 // Cuts the segment to the rectangle (Liang-Barsky on the exact integer ends);
 // false when nothing of it is inside.
 bool clipToRect(double& x0, double& y0, double& x1, double& y1, const PixelRect& r) {
@@ -40,6 +36,53 @@ bool clipToRect(double& x0, double& y0, double& x1, double& y1, const PixelRect&
     return true;
 }
 
+struct Run {
+    uint8_t* planes[4];
+    uint8_t fill[4];  // 0xFF where the colour has the plane's bit
+    int32_t x, y, dx, dy, sx, sy;
+    PixelRect hole;
+    bool holeInField;
+};
+
+// Bresenham between the cut ends, keeping the byte offset and bit mask of
+// the current pixel as it steps; every plane written without a branch.
+template <int Planes>
+void stepLine(const Run& r) {
+    int32_t x = r.x, y = r.y;
+    int32_t offset = y * static_cast<int32_t>(bytesPerRow) + (x >> 3);
+    unsigned mask = 0x80u >> (x & 7);
+    const int32_t rowStep = r.sy * static_cast<int32_t>(bytesPerRow);
+    const bool xMajor = r.dx >= r.dy;
+    const int32_t major = xMajor ? r.dx : r.dy, minor = xMajor ? r.dy : r.dx;
+    int32_t err = 2 * minor - major;
+    for (int32_t i = 0;; ++i) {
+        if (!(r.holeInField && x >= r.hole.left && x <= r.hole.right && y >= r.hole.top && y <= r.hole.bottom)) {
+            for (int p = 0; p < Planes; ++p) {
+                uint8_t& byte = r.planes[p][offset];
+                byte = static_cast<uint8_t>((byte & ~mask) | (mask & r.fill[p]));
+            }
+        }
+        if (i == major) break;
+        const bool minorStep = err > 0;
+        if (minorStep) err -= 2 * major;
+        err += 2 * minor;
+        if (xMajor || minorStep) {
+            x += r.sx;
+            if (r.sx > 0) {
+                mask >>= 1;
+                if (mask == 0) mask = 0x80u, ++offset;
+            } else {
+                mask <<= 1;
+                if (mask == 0x100u) mask = 0x01u, --offset;
+            }
+        }
+        if (!xMajor || minorStep) {
+            y += r.sy;
+            offset += rowStep;
+        }
+    }
+}
+
 }  // namespace
 
 void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, const PixelRect& field,
@@ -56,33 +99,20 @@ void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, co
 
     const uint8_t hardware = colourTable[colour & 15];
     const bool ega = displayMode == egaMode;
-    const int planes = ega ? 4 : displayMode == vgaMode ? 4 : 3;
     const uint32_t base = ega && backPage ? egaPage1Offset : 0;
-    auto put = [&](int32_t px, int32_t py) {
-        if (!inside(bounds, px, py) || inside(hole, px, py)) return;
-        const uint32_t offset = base + static_cast<uint32_t>(py) * bytesPerRow + static_cast<uint32_t>(px >> 3);
-        const uint8_t mask = static_cast<uint8_t>(0x80u >> (px & 7));
-        for (int p = 0; p < planes; ++p) {
-            uint8_t& byte = ega ? videoMemory[p][offset] : planeBuffers[p][offset];
-            byte = static_cast<uint8_t>((byte & ~mask) | (((hardware >> p) & 1) ? mask : 0));
-        }
-    };
-
-    // Bresenham between the cut ends.
-    const int32_t dx = std::abs(xEnd - x), dy = -std::abs(yEnd - y);
-    const int32_t sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
-    int32_t err = dx + dy;
-    for (;;) {
-        put(x, y);
-        if (x == xEnd && y == yEnd) break;
-        const int32_t e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
+    Run run;
+    for (int p = 0; p < 4; ++p) {
+        run.planes[p] = ega ? videoMemory[p] + base : planeBuffers[p];
+        run.fill[p] = ((hardware >> p) & 1) ? 0xFF : 0x00;
     }
+    run.x = x, run.y = y;
+    run.dx = std::abs(xEnd - x), run.dy = std::abs(yEnd - y);
+    run.sx = x < xEnd ? 1 : -1;
+    run.sy = y < yEnd ? 1 : -1;
+    run.hole = hole;
+    run.holeInField = hole.right >= hole.left && hole.bottom >= hole.top && hole.right >= bounds.left &&
+                      hole.bottom >= bounds.top && hole.left <= bounds.right && hole.top <= bounds.bottom;
+    // Eight colours have three planes; the fourth handle is the first plane's.
+    if (displayMode == vga8Mode) stepLine<3>(run);
+    else stepLine<4>(run);
 }

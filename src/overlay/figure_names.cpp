@@ -1,16 +1,14 @@
 #include "overlay/figure_names.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "catalog/figures.h"
 #include "display/text.h"
 #include "display/video_modes.h"
 #include "overlay/labels.h"
 #include "overlay/star_field.h"
-#include "render/figure_projection.h"
-#include "render/projection_state.h"
-#include "shell/shell_state.h"
+#include "projection/figure_projection.h"
+#include "projection/projection_state.h"
 
 int16_t figureNameCount = 0;
 PlacedFigureName figureNamesPlaced[figureNameCapacity] = {};
@@ -22,9 +20,9 @@ constexpr int glyphRows = 5;
 // Rows tried around the mean, nearest first.
 constexpr int rowShifts[] = {0, 7, -7, 14, -14, 21, -21};
 
-// Which star was counted for the current constellation (its number + 1), so a
+// Which constellation (its number + 1) counted a figure star, by slot, so a
 // star in several segments counts once.
-int16_t countedFor[catalogStarCount];
+int16_t countedFor[figureStarCapacity];
 
 bool overlaps(const PixelRect& a, const PixelRect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -62,10 +60,13 @@ void drawFigureNames() {
         int64_t sumX = 0, sumY = 0;
         int count = 0;
         for (int k = fc.firstSegment; k < fc.firstSegment + fc.segmentCount; ++k) {
-            for (StarIndex s : {figureSegments[k].a, figureSegments[k].b}) {
-                if (countedFor[s] == c + 1) continue;
-                countedFor[s] = static_cast<int16_t>(c + 1);
-                const FigureStarView& v = figureStarViews[s];
+            const StarIndex stars[2] = {figureSegments[k].a, figureSegments[k].b};
+            const int16_t slots[2] = {figureSegmentSlots[k].a, figureSegmentSlots[k].b};
+            for (int e = 0; e < 2; ++e) {
+                const StarIndex s = stars[e];
+                if (countedFor[slots[e]] == c + 1) continue;
+                countedFor[slots[e]] = static_cast<int16_t>(c + 1);
+                const FigureStarView& v = figureStarViews[slots[e]];
                 if (s >= drawnStarCount || v.inFront == 0 || v.x < field.left || v.x > field.right ||
                     v.y < field.top || v.y > field.bottom)
                     continue;
@@ -93,7 +94,7 @@ void drawFigureNames() {
         }
     }
     // Counts restart from zero for the next frame.
-    for (int k = 0; k < figureStarCount; ++k) countedFor[figureStars[k]] = 0;
+    std::memset(countedFor, 0, sizeof countedFor);
 }
 
 void resetFigureNames() {

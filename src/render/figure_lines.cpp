@@ -3,7 +3,7 @@
 #include "catalog/figures.h"
 #include "display/lines.h"
 #include "overlay/star_field.h"
-#include "render/figure_projection.h"
+#include "projection/figure_projection.h"
 
 uint8_t figureMode = 0;
 

@@ -11,9 +11,9 @@
 #include "overlay/figure_names.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
+#include "projection/figure_projection.h"
+#include "projection/projection.h"
 #include "render/figure_lines.h"
-#include "render/figure_projection.h"
-#include "render/projection.h"
 #include "shell/commands.h"
 #include "shell/intro.h"
 #include "shell/main_loop.h"
@@ -21,23 +21,23 @@
 #include "shell/state_file.h"
 
 void resetProgramState() {
-    resetStartup();
-    resetIntro();
-    resetMainLoop();
-    resetCommands();
+    // From the ground up: a layer's reset may read what a lower one owns
+    // (resetFlight applies the profile the panel's fastMode names).
     resetViewState();
-    resetProjection();
-    resetFlight();
-    resetJourneys();
-    resetPointerState();
     resetDisplay();
     resetText();
     resetMouse();
+    resetProjection();
+    resetFigureProjection();
     resetStatusLines();
     resetLabels();
     resetCommandBar();
-    resetFigureLines();
-    resetFigureProjection();
     resetFigureNames();
+    resetFigureLines();
+    resetFlight();
+    resetJourneys();
+    resetStartup();
+    resetIntro();
+    resetMainLoop();
     resetStartView();
 }

@@ -1,17 +1,17 @@
-#include "render/figure_projection.h"
+#include "projection/figure_projection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "catalog/figures.h"
 #include "display/video_modes.h"
 #include "geometry/vector.h"
 #include "geometry/view_state.h"
-#include "render/projection_state.h"
-#include "shell/shell_state.h"
+#include "projection/projection_state.h"
 
 const double figureNearPlane = astronomicalUnit / 100;
-FigureStarView figureStarViews[catalogStarCount];
+FigureStarView figureStarViews[figureStarCapacity];
+FigureSegmentSlots figureSegmentSlots[figureSegmentCapacity];
 
 namespace {
 
@@ -43,13 +43,19 @@ void figurePixel(double right, double down, double forward, int32_t& x, int32_t&
     y = toPixel(std::trunc(verticalScale * d + screenCentreY));
 }
 
+int figureSlotOf(StarIndex s) {
+    const StarIndex* end = figureStars + figureStarCount;
+    const StarIndex* at = std::lower_bound(figureStars, end, s);
+    return (at != end && *at == s) ? static_cast<int>(at - figureStars) : -1;
+}
+
 void projectFigureStars() {
     const Vector& right = cameraFrame.right;
     const Vector& down = cameraFrame.down;
     const Vector& forward = cameraFrame.forward;
     for (int k = 0; k < figureStarCount; ++k) {
         const StarIndex s = figureStars[k];
-        FigureStarView& v = figureStarViews[s];
+        FigureStarView& v = figureStarViews[k];
         const Vector rel = asVector(fromStar(s) - cameraPosition);
         v.right = dot(rel, right);
         v.down = dot(rel, down);
@@ -68,8 +74,8 @@ void projectFigureStars() {
 bool figureSegmentEnds(int k, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) {
     const FigureSegment& seg = figureSegments[k];
     if (seg.a >= drawnStarCount || seg.b >= drawnStarCount) return false;
-    const FigureStarView& a = figureStarViews[seg.a];
-    const FigureStarView& b = figureStarViews[seg.b];
+    const FigureStarView& a = figureStarViews[figureSegmentSlots[k].a];
+    const FigureStarView& b = figureStarViews[figureSegmentSlots[k].b];
     if (a.inFront == 0 && b.inFront == 0) return false;
     if (a.inFront != 0 && b.inFront != 0) {
         x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
@@ -90,4 +96,10 @@ bool figureSegmentEnds(int k, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1
     return true;
 }
 
-void resetFigureProjection() { std::memset(figureStarViews, 0, sizeof figureStarViews); }
+void resetFigureProjection() {
+    std::memset(figureStarViews, 0, sizeof figureStarViews);
+    for (int k = 0; k < figureSegmentCount; ++k) {
+        figureSegmentSlots[k] = {static_cast<int16_t>(figureSlotOf(figureSegments[k].a)),
+                                 static_cast<int16_t>(figureSlotOf(figureSegments[k].b))};
+    }
+}
