@@ -24,7 +24,7 @@ endforeach()
 target_include_directories(vicinoscope SYSTEM PRIVATE ${header_only})
 target_compile_options(vicinoscope PRIVATE -fexceptions -O3)
 set(web_exports _main _malloc _free _vicinoscopeScreenPixels _vicinoscopeScreenWidth _vicinoscopeScreenHeight
-    _vicinoscopeScreenText _vicinoscopeFramesShown)
+    _vicinoscopeScreenText _vicinoscopeFramesShown _vicinoscopeKeyReferencePixels _vicinoscopeSpeedLevel)
 list(JOIN web_exports "," web_exports)
 target_link_options(vicinoscope PRIVATE
   -O3 -fexceptions
