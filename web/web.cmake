@@ -50,3 +50,5 @@ string(REPLACE "<" "&lt;" VICINO_KEYS "${VICINO_KEYS}")
 string(REPLACE ">" "&gt;" VICINO_KEYS "${VICINO_KEYS}")
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_BINARY_DIR}/page.js COPYONLY)
+# Made from the program's own view by tools/make_favicon.py.
+configure_file(${CMAKE_SOURCE_DIR}/web/favicon.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)
