@@ -36,6 +36,8 @@
   function setState(next) {
     state = next;
     document.body.dataset.vicinoscope = next;
+    // The command buttons type into a running program only.
+    for (const button of document.querySelectorAll('#commands button')) button.disabled = next !== 'running' || headless;
     updateStatus();
   }
 
@@ -617,7 +619,7 @@
     held[0] = held[1] = false;
     parked = false;
     running = !headless;
-    setState(headless ? 'running' : 'running');
+    setState('running');
     if (headless) say('Running the script…');
     const began = performance.now();
     let result;

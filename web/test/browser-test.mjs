@@ -81,7 +81,10 @@ async function launch(name) {
     protocolTimeout: 600000,
     userDataDir: path.join(work, 'chromium-profile'),
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
+      '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage',
+      // A hidden tab keeps its full pace unless the page itself pauses.
+      '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+      '--disable-backgrounding-occluded-windows'],
   });
 }
 let browser = null;
