@@ -103,18 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Script files.
         BadCase{{"--headless", "--script", "@/nonexistent/script.txt"}, "cannot read script file"},
         BadCase{{"--headless", "--script", "@/"}, "is a directory"},
-        // Script tokens.
-        BadCase{{"--headless", "--script", "<frames>"}, "<frames N> needs one number"},
-        BadCase{{"--headless", "--script", "<frames 100000001>"}, "<frames N> needs one number"},
-        BadCase{{"--headless", "--script", "<ms -1>"}, "<ms N> needs one number"},
-        BadCase{{"--headless", "--script", "<move a b>"}, "<move> needs two numbers"},
-        BadCase{{"--headless", "--script", "<move 1>"}, "<move> needs two numbers"},
-        BadCase{{"--headless", "--script", "<mickeys 40000 0>"}, "<mickeys> needs two numbers"},
-        BadCase{{"--headless", "--script", "ab<Space"}, "never closed"},
-        BadCase{{"--headless", "--script", "<press M>"}, "<press> needs L or R"},
-        BadCase{{"--headless", "--script", "<Hyper-x>"}, "unknown"},
-        BadCase{{"--headless", "--script", "<>"}, "empty <>"},
-        BadCase{{"--headless", "--script", "caf\xc3\xa9"}, "cannot be typed"},
+        // A script that does not read (every kind of fault: platform_keys_test).
+        BadCase{{"--headless", "--script", "<frames>"}, "bad script: <frames N> needs one number"},
         // Saved views.
         BadCase{{"--view", "/nonexistent/view.json"}, "cannot read"},
         BadCase{{"--view", "/"}, "is a directory"}),

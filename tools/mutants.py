@@ -152,6 +152,7 @@ def main():
     # The copy sits where build/ sits relative to its sources, so with a
     # base directory above the tree the cache's entries fit both.
     os.environ.setdefault("CCACHE_BASEDIR", str(TOP.parent))
+    os.environ.setdefault("CCACHE_NOHASHDIR", "1")  # -g would tie the entries to the build directory
     if shutil.which("ccache"):
         os.environ.setdefault("CMAKE_CXX_COMPILER_LAUNCHER", "ccache")
     env = dict(os.environ)
