@@ -24,6 +24,7 @@
 #include "overlay/status_lines.h"
 #include "platform/run.h"
 #include "projection/projection.h"
+#include "render/figure_lines.h"
 #include "shell/commands.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
@@ -180,7 +181,7 @@ TEST(StateFile, KeepsEveryFieldAndItsNumbersReadBackExactly) {
         "framesPresented", "warpOn", "warpReversed", "warpDirection", "speedLevel", "fastMode", "motions",
         "exploreOn", "labelsOn", "labelLevel", "labelCount", "plainLabelColours", "blandColours", "paletteLevel",
         "commandBarMode", "statusPanelOn", "toSunLineOn", "centerLineOn", "nearestLineOn", "near2LineOn",
-        "near3LineOn", "near4LineOn", "mouseLineOn", "quitRequested"};
+        "near3LineOn", "near4LineOn", "mouseLineOn", "figureMode", "quitRequested"};
     EXPECT_EQ(keys, expected) << "every field, in the written order";
     EXPECT_EQ(json["motions"].size(), 10u);
     const Vector* axes[3] = {&cameraFrame.right, &cameraFrame.down, &cameraFrame.forward};
@@ -244,6 +245,7 @@ void expectEveryFieldFromItsVariable(const nlohmann::json& file) {
         {"near3LineOn", near3LineOn},
         {"near4LineOn", near4LineOn},
         {"mouseLineOn", mouseLineOn},
+        {"figureMode", figureMode},
         {"quitRequested", quitRequested},
     };
     for (const auto& [name, value] : fields) EXPECT_EQ(file[name], value) << name;
@@ -260,7 +262,7 @@ TEST(StateFile, EveryFieldReadsBackByName) {
     const std::string state = tempPath("every_field.json");
     const StateRun runs[] = {
         {"settings, switches and a confirmed quit, at the Sun",
-         {"E", "--script", "S<move 320 240>7<Ins>,TbB<lt><F1><F2><F3><F6><F8><F9>tq<ms 1500>y"},
+         {"E", "--script", "S<move 320 240>7<Ins>,TbB<lt><F1><F2><F3><F6><F8><F9>tKq<ms 1500>y"},
          {{"/displayMode", 0},        {"/cpuIs386", 1},         {"/drawnStarCount", 7780},
           {"/nearestStars/0", 0},     {"/centreStar", 0},       {"/hoverStar", 0},
           {"/speedLevel", 6},         {"/fastMode", 0},         {"/warpReversed", 0},
@@ -269,7 +271,7 @@ TEST(StateFile, EveryFieldReadsBackByName) {
           {"/paletteLevel", 2},       {"/commandBarMode", 0},   {"/statusPanelOn", 0},
           {"/toSunLineOn", 1},        {"/centerLineOn", 0},     {"/nearestLineOn", 1},
           {"/near2LineOn", 1},        {"/near3LineOn", 0},      {"/near4LineOn", 1},
-          {"/mouseLineOn", 0},        {"/quitRequested", 1}}},
+          {"/mouseLineOn", 0},        {"/figureMode", 1},       {"/quitRequested", 1}}},
         {"half the motions, warp and exploring",
          {"--max-frames", "80", "--script", "S2<Space><S-Up><S-Right>CUR<F4><F5><F7>e"},
          {{"/displayMode", 1},

@@ -175,6 +175,7 @@ const scriptedRuns = [
   { name: 'EGA run with a turn, a click and the command bar', mode: 'e',
     script: 'ok<PgUp><S-Tab><F1><move 420 150><click><frames 2>' },
   { name: 'floating-point path on a 286, Smooth mode, Nearest', cpu: '286', script: '<Ins>N<F4>' },
+  { name: 'constellation figures with names, then a warp', script: 'okSKK5<Space><frames 4><Space>' },
 ];
 
 const only = process.env.VICINO_WEB_TEST_ONLY || '';  // 'timing' while tuning the build
