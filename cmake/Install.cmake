@@ -54,8 +54,19 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vicinoscope developers")
 set(CPACK_PACKAGE_CONTACT "${VICINO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "explorer of the stars around the Sun in three dimensions")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Vicinoscope lets you fly through the solar neighbourhood: 7780 real stars in three dimensions, out to about 6500 light-years, drawn as grey points by their brightness as seen from a freely moving viewpoint. Warp, turn, roll and drift, travel to a star picked by name, distance or brightness, or let it explore from star to star; a status panel names the nearest stars with their distances and magnitudes.\n.\nThe program was designed for a DOS PC with EGA or VGA graphics and a mouse; it runs on a small emulated PC of its own in an SDL2 window. The star catalogue is derived from the Hipparcos data in Stellarium and KStars.")
+# The long description, wrapped as Debian wants it (a "." line between paragraphs).
+set(CPACK_PACKAGE_DESCRIPTION [[
+Vicinoscope lets you fly through the solar neighbourhood: 7780 real
+stars in three dimensions, out to about 6500 light-years, drawn as grey
+points by their brightness as seen from a freely moving viewpoint. Warp,
+turn, roll and drift, travel to a star picked by name, distance or
+brightness, or let it explore from star to star; a status panel names
+the nearest stars with their distances and magnitudes.
+.
+The program was designed for a DOS PC with EGA or VGA graphics and a
+mouse; it runs on a small emulated PC of its own in an SDL2 window. The
+star catalogue is derived from the Hipparcos data in Stellarium and
+KStars.]])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -28,12 +28,16 @@ done
 [ -n "$window" ] || fail "no window opened from $entry"
 pid=$(xdotool getwindowpid "$window")
 echo "menu entry: $(readlink "/proc/$pid/exe") opened its window"
+# The host may replace its first window while it settles: take the last one.
+sleep 1
+window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope$' | tail -n1)
+xdotool windowfocus --sync "$window"
 for key in o k Escape; do
-  xdotool key --window "$window" "$key"
+  xdotool key "$key"
   sleep 0.5
 done
 sleep 1
-xdotool key --window "$window" y
+xdotool key y
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then
   kill "$pid"
