@@ -13,7 +13,7 @@ scripts/install-deps.sh dpkg-dev file
 # once its cache exists, so the flags go in explicitly.
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
-cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DVICINO_BENCH=OFF \
+cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DVICINO_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build build-deb -j"$(nproc)"
 case " ${DEB_BUILD_OPTIONS:-} " in

@@ -244,7 +244,7 @@ TEST(Reliability, KilledProcessWritesItsStateAndExitsWithTheSignalsCode) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            std::freopen("/dev/null", "w", stderr);
+            if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
             execl(VICINOSCOPE_BINARY, "vicinoscope", "--headless", "--no-intro", "--fps", "0", "--script", "0<Space><frames 20>",
                   "--state", state.c_str(), static_cast<char*>(nullptr));
             _exit(127);
