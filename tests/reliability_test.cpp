@@ -279,7 +279,7 @@ TEST(Reliability, KilledProcessWritesItsStateAndExitsWithTheSignalsCode) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
-            std::freopen("/dev/null", "w", stderr);
+            if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
             readyPipe = ready[1];
             killedStatePath = state;
             resetMachine();
@@ -317,7 +317,7 @@ TEST(Reliability, KilledProgramExitsWithTheSignalsCodeAndItsState) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::freopen("/dev/null", "w", stderr);
+        if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
         execl(VICINOSCOPE_BINARY, "vicinoscope", "--headless", "--no-intro", "--fps", "0", "--script", "0<Space>",
               "--state", state.c_str(), static_cast<char*>(nullptr));
         _exit(127);

@@ -58,7 +58,12 @@ std::string writeWholeFile(const std::string& path, const std::string& bytes) {
     }
 
     const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    // ".NAME.XXXXXX", built by appending: GCC 12 at -O3 takes the prepending
+    // form ("." + name) for an overlapping copy and warns (-Wrestrict).
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string temporary = (directory / hidden).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return failure(path);
     // The permissions a new file would get, or those of the file replaced.

@@ -69,7 +69,11 @@ std::string screenshotName(const std::string& directory, std::time_t when, int s
     if (!name.empty() && name.back() != '/') name += '/';
     name += "vicinoscope-";
     name += stamp;
-    if (serial > 1) name += "-" + std::to_string(serial);
+    if (serial > 1) {
+        // Appended, not "-" + number: GCC 12 at -O3 warns (-Wrestrict) on that.
+        name += '-';
+        name += std::to_string(serial);
+    }
     return name + ".png";
 }
 

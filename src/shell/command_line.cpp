@@ -8,6 +8,7 @@
 
 #include "platform/machine.h"
 #include "platform/script.h"
+#include "shell/version.h"
 
 const char* const usageText =
     "usage: vicinoscope [options] [MODE]\n"
@@ -33,7 +34,7 @@ const char* const usageText =
     "  --catalog-csv        print the star catalogue as CSV and exit\n"
     "  -h, --help, --version\n";
 
-const char* const versionText = "vicinoscope 0.1.0";
+const char* const versionText = "vicinoscope " VICINOSCOPE_VERSION;
 
 namespace {
 

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Starts the installed program through its menu entry, as a desktop does
+# (GLib's `gio launch`), on a virtual X display, checks that its window opens
+# and quits it with the program's own keys (o k skip the opening flight, Esc
+# asks, y leaves).
+# Usage: scripts/menu-entry-test.sh [DESKTOP-FILE]
+set -euo pipefail
+entry=${1:-/usr/share/applications/org.vicinoscope.Vicinoscope.desktop}
+"$(dirname "$0")"/install-deps.sh xvfb xauth xdotool libglib2.0-bin
+work=$(mktemp -d)
+trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "menu entry: $*"; exit 1; }
+
+exec 3<> "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/displayfd")"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+(cd "$work" && gio launch "$entry")
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name '^Vicinoscope$' 2>/dev/null | tail -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window opened from $entry"
+pid=$(xdotool getwindowpid "$window")
+echo "menu entry: $(readlink "/proc/$pid/exe") opened its window"
+# The host may replace its first window while it settles: take the last one.
+sleep 1
+window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope$' | tail -n1)
+xdotool windowfocus --sync "$window"
+for key in o k Escape; do
+  xdotool key "$key"
+  sleep 0.5
+done
+sleep 1
+xdotool key y
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  kill "$pid"
+  fail "the program did not quit on Esc, y"
+fi
+echo "menu entry: the program quit"
