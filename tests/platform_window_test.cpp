@@ -3,11 +3,13 @@
 // screenshot's name and picture, and the key reference of the help screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -398,4 +400,137 @@ TEST(WindowHost, ADisplayThatCannotBeReachedIsNamed) {
     if (display.empty()) unsetenv("DISPLAY");
     else setenv("DISPLAY", display.c_str(), 1);
     if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
+// ---- what the window shows: the program's latest picture, in time ----
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sighting {
+    bool shown = false;   // the window showed it
+    double afterMs = -1;  // from its drawing (or the input that changed it) to the poll that showed it
+};
+Sighting sighting;
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The window's pixel at (x, y) of a 640x480 picture at scale 1.
+uint32_t windowPixel(int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(1));
+    if (!surface || !surface->pixels) return 0xDEAD;
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFFu;
+}
+
+// Eight pixels of row `y` lit in every plane (or cleared), straight onto
+// the displayed screen, as the program draws its Mouse line between frames.
+void drawStraightOntoScreen(int byteColumn, int y, bool lit) {
+    for (auto& plane : videoMemory) plane[y * 80 + byteColumn] = lit ? 0xFF : 0x00;
+}
+
+// Polls an idle program makes, for up to `ms`, until the window shows what
+// `test` looks for. The host presents before it sleeps, never after, so the
+// poll that showed it counts from its start: a host that slept first (for up
+// to 250 ms) with a stale picture shows it a poll later.
+template <typename Test>
+void pollUntilShown(Clock::time_point since, double ms, Test test) {
+    while (msSince(since) < ms) {
+        const auto poll = Clock::now();
+        keyAvailable();
+        if (test()) {
+            sighting = {true, msBetween(since, poll)};
+            return;
+        }
+    }
+}
+
+int drawingBetweenFrames() {
+    biosSetVideoMode(0x12);
+    settle();
+    if (windowPixel(44, 80) != 0) return 91;
+    // Input first (as the Space that stopped a warp), then the drawing it
+    // caused, then nothing: the host sleeps, but not before showing it.
+    pushKey(SDLK_LSHIFT);
+    keyAvailable();
+    const auto drawn = Clock::now();
+    drawStraightOntoScreen(5, 80, true);
+    pollUntilShown(drawn, 1000, [] { return windowPixel(44, 80) != 0; });
+    return 0;
+}
+
+double pauseOvershootMs = 0;
+
+int pickerPause() {
+    biosSetVideoMode(0x12);
+    settle();
+    drawStraightOntoScreen(5, 80, true);
+    pollUntilShown(Clock::now(), 1000, [] { return windowPixel(44, 80) != 0; });
+    if (!sighting.shown) return 92;
+    sighting = {};
+    // The picker's highlight lapses after a pause it measures on the clock;
+    // the host's sleeps must not make the pause much longer.
+    const auto begun = Clock::now();
+    const uint32_t start = clockMs();
+    while (clockMs() - start < 300) keyAvailable();
+    pauseOvershootMs = msSince(begun) - 300;
+    const auto lapsed = Clock::now();
+    drawStraightOntoScreen(5, 80, false);
+    pollUntilShown(lapsed, 1000, [] { return windowPixel(44, 80) == 0; });
+    return 0;
+}
+
+// A program that, like the frame step, reads the pointer, looks at the
+// keyboard, and then draws for the position it read (the star under it).
+int pointerThenDrawing() {
+    biosSetVideoMode(0x12);
+    int33Reset();
+    settle();
+    std::thread hand([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        pushMotion(400, 240, 80, 0);  // while the program sleeps in its idle wait
+    });
+    Clock::time_point moved{};
+    int drawnColumn = -1;
+    const auto start = Clock::now();
+    while (msSince(start) < 1200) {
+        int16_t x = 0, y = 0;
+        uint16_t buttons = 0;
+        int33GetState(x, y, buttons);
+        if (x == 400 && moved == Clock::time_point{}) moved = Clock::now();
+        const auto poll = Clock::now();
+        keyAvailable();
+        if (moved != Clock::time_point{} && windowPixel(404, 80) != 0 && !sighting.shown)
+            sighting = {true, msBetween(moved, poll)};
+        if (drawnColumn >= 0) drawStraightOntoScreen(drawnColumn, 80, false);
+        drawnColumn = x / 8;
+        drawStraightOntoScreen(drawnColumn, 80, true);
+    }
+    hand.join();
+    return 0;
+}
+
+}  // namespace
+
+TEST(WindowHost, WhatTheProgramDrawsReachesTheWindowBeforeTheHostSleeps) {
+    struct Case { const char* what; int (*program)(); };
+    for (const Case& c : {Case{"drawn straight onto the screen after input", drawingBetweenFrames},
+                          Case{"the picker's highlight cleared after a pause on the clock", pickerPause},
+                          Case{"drawn for the pointer's new position", pointerThenDrawing}}) {
+        resetMachine();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        PlatformOptions options;
+        options.scale = 1;
+        sighting = {};
+        EXPECT_EQ(runOnMachine(options, c.program), 0) << c.what;
+        EXPECT_TRUE(sighting.shown) << c.what;
+        // One refresh is 33 ms; a loaded test machine gets some slack, but
+        // far less than the host's longest idle sleep (250 ms).
+        EXPECT_LT(sighting.afterMs, 120) << c.what;
+    }
+    EXPECT_LT(pauseOvershootMs, 100) << "a program watching the clock is woken in short steps";
 }

@@ -29,6 +29,7 @@ constexpr int logicalWidth = windowPictureWidth;  // every mode is shown at 4:3
 constexpr int logicalHeight = windowPictureHeight;
 constexpr uint32_t longestIdleWaitMs = 250;  // an idle program still notices its clock now and then
 constexpr uint32_t refreshIntervalMs = 33;   // changes drawn between frames, about 30 a second
+constexpr uint32_t clockWatchWaitMs = 10;    // a program watching the clock sleeps no longer than this
 constexpr uint32_t titleNoteMs = 4000;
 constexpr uint32_t warpEchoMs = 250;         // how long the motion caused by moving the pointer may take
 constexpr int busyMousePolls = 1000;         // mouse polls in a row before the host sleeps a little
@@ -61,6 +62,8 @@ bool closeRequested = false;
 bool presentPending = false;
 bool frameSinceEmptyPoll = true;
 bool changeSuspected = false;     // input arrived since the screen was last compared
+bool inputSincePoll = false;      // input arrived since the program last looked at the keyboard
+bool clockWatched = false;        // the program read the clock since it last looked at the keyboard
 int mousePollsInARow = 0;
 uint32_t lastRefreshMs = 0;
 uint32_t lastPumpMs = 0;
@@ -547,6 +550,7 @@ void pointerSet() {
 
 void handle(const SDL_Event& event) {
     changeSuspected = true;
+    inputSincePoll = true;
     switch (event.type) {
     case SDL_QUIT: closeRequested = true; break;
     case SDL_KEYDOWN:
@@ -592,7 +596,7 @@ void waitForEvent(uint32_t ms) {
 // that is really due (a throttled refresh, the title note's end).
 uint32_t idleWaitMs() {
     const uint32_t now = SDL_GetTicks();
-    uint32_t wait = longestIdleWaitMs;
+    uint32_t wait = clockWatched ? clockWatchWaitMs : longestIdleWaitMs;
     if (changeSuspected) wait = std::min(wait, refreshIntervalMs - std::min(refreshIntervalMs, now - lastRefreshMs));
     if (titleRestoreMs != 0) {
         const auto left = static_cast<int32_t>(titleRestoreMs - now);
@@ -608,19 +612,39 @@ void flushPending() {
     present();
 }
 
+// Before the host sleeps, whatever the program drew since the last present
+// (a status line straight onto the screen, the picker) goes out; a present
+// that comes too soon after the last one is left for the end of the
+// shortened sleep.
+void presentBeforeSleep() {
+    if (screenUnchanged()) {
+        changeSuspected = false;
+        return;
+    }
+    if (SDL_GetTicks() - lastRefreshMs >= refreshIntervalMs) present();
+    else changeSuspected = true;
+}
+
 void keyboardPoll() {
     mousePollsInARow = 0;
     pumpEvents();
     flushPending();
-    if (keyboardHasKey()) return;
-    // Polling an empty keyboard twice with nothing drawn in between: the
-    // program is idle, so sleep in the event wait instead of spinning.
-    if (!frameSinceEmptyPoll) {
-        refreshIfChanged();
-        waitForEvent(idleWaitMs());
-        refreshIfChanged();
+    if (!keyboardHasKey()) {
+        // Polling an empty keyboard twice with nothing drawn and no input in
+        // between: the program is idle, so sleep in the event wait instead of
+        // spinning. After input it gets one more pass first, to draw what the
+        // input changed (the star under the pointer that just moved).
+        if (!frameSinceEmptyPoll && !inputSincePoll) {
+            presentBeforeSleep();
+            inputSincePoll = false;
+            waitForEvent(idleWaitMs());
+        } else {
+            refreshIfChanged();
+            inputSincePoll = false;
+        }
+        frameSinceEmptyPoll = false;
     }
-    frameSinceEmptyPoll = false;
+    clockWatched = false;
 }
 
 void mousePoll() {
@@ -674,7 +698,10 @@ int32_t clockSeconds() {
 
 void shiftPoll() { pumpEvents(); }
 
-uint32_t clockMs() { return SDL_GetTicks(); }
+uint32_t clockMs() {
+    clockWatched = true;  // waiting for a moment (the picker's pause): sleep in short steps
+    return SDL_GetTicks();
+}
 
 // ---- opening and closing ----
 
@@ -809,6 +836,8 @@ int runWindowHost(const PlatformOptions& options, int (*programMain)(), void (*a
     presentPending = false;
     frameSinceEmptyPoll = true;
     changeSuspected = false;
+    inputSincePoll = false;
+    clockWatched = false;
     mousePollsInARow = 0;
     mickeyRemainderX = mickeyRemainderY = 0;
     helpShown = false;
