@@ -20,36 +20,81 @@ namespace {
 
 struct FitCase {
     const char* what;
-    int requested;
+    double requested;
     ScreenArea usable;
-    int scale, x, y;
+    int width, height, x, y;
     bool clamped;
 };
 
-TEST(WindowFit, LargestScaleThatFitsCentredWithItsTitleBarOnTheScreen) {
+TEST(WindowFit, LargestSizeThatFitsAlsoBetweenWholeMultiplesCentredWithItsTitleBarOnTheScreen) {
     const FitCase cases[] = {
-        // 1366x768 with a 28-pixel panel: 960 rows do not fit, so scale 1.
-        {"small laptop, default", 0, {0, 0, 1366, 740}, 1, 363, 32 + 114, false},
-        {"small laptop, --scale 2 clamped", 2, {0, 0, 1366, 740}, 1, 363, 146, true},
-        {"1600x1200, default", 0, {0, 0, 1600, 1170}, 2, 160, 32 + 89, false},
-        {"1600x1200, --scale 3 clamped", 3, {0, 0, 1600, 1170}, 2, 160, 121, true},
-        {"1600x1200, --scale 8 clamped", 8, {0, 0, 1600, 1170}, 2, 160, 121, true},
-        {"1600x1200, --scale 1 kept", 1, {0, 0, 1600, 1170}, 1, 480, 32 + 329, false},
-        {"4K screen", 0, {0, 0, 3840, 2160}, 4, 640, 32 + 104, false},
-        {"width is the limit", 0, {0, 0, 1300, 2000}, 2, 10, 32 + 504, false},
-        {"exactly fits with the title bar", 0, {0, 0, 1280, 992}, 2, 0, 32, false},
-        {"one row short", 0, {0, 0, 1280, 991}, 1, 320, 32 + 239, false},
-        {"smaller than the picture: still scale 1", 0, {0, 0, 600, 400}, 1, -20, 32, false},
-        {"second monitor with an offset", 0, {1920, 24, 1920, 1056}, 2, 1920 + 320, 24 + 32 + 32, false},
+        // 1366x768 with a 28-pixel panel: 708 rows fit under the title bar.
+        {"small laptop, default", 0, {0, 0, 1366, 740}, 944, 708, 211, 32, false},
+        {"small laptop, --scale 2 clamped", 2, {0, 0, 1366, 740}, 944, 708, 211, 32, true},
+        {"small laptop, --scale 1.25", 1.25, {0, 0, 1366, 740}, 800, 600, 283, 32 + 54, false},
+        {"1366x768 without a panel", 0, {0, 0, 1366, 768}, 980, 735, 193, 32, false},
+        {"1600x1200, default", 0, {0, 0, 1600, 1170}, 1516, 1137, 42, 32, false},
+        {"1600x1200, --scale 2 kept", 2, {0, 0, 1600, 1170}, 1280, 960, 160, 32 + 89, false},
+        {"1600x1200, --scale 8 clamped", 8, {0, 0, 1600, 1170}, 1516, 1137, 42, 32, true},
+        {"1600x1200, --scale 1 kept", 1, {0, 0, 1600, 1170}, 640, 480, 480, 32 + 329, false},
+        {"4K screen", 0, {0, 0, 3840, 2160}, 2836, 2127, 502, 32, false},
+        {"exactly twice with the title bar", 0, {0, 0, 1280, 992}, 1280, 960, 0, 32, false},
+        {"smaller than the picture: still scale 1", 0, {0, 0, 600, 400}, 640, 480, -20, 32, false},
+        {"second monitor with an offset", 0, {1920, 24, 1920, 1056}, 1364, 1023, 2198, 24 + 32, false},
     };
     for (const FitCase& c : cases) {
         const WindowFit fit = fitWindow(c.requested, c.usable);
-        EXPECT_EQ(fit.scale, c.scale) << c.what;
+        EXPECT_EQ(fit.width, c.width) << c.what;
+        EXPECT_EQ(fit.height, c.height) << c.what;
+        EXPECT_EQ(fit.width * 3, fit.height * 4) << c.what << ": 4:3";
         EXPECT_EQ(fit.x, c.x) << c.what;
         EXPECT_EQ(fit.y, c.y) << c.what;
         EXPECT_EQ(fit.clamped, c.clamped) << c.what;
         EXPECT_GE(fit.y - titleBarAllowance, c.usable.y) << c.what << ": title bar on the screen";
+        if (c.usable.w >= 640) {
+            EXPECT_LE(fit.width, c.usable.w) << c.what;
+        }
     }
+    // A 1366x768 laptop shows at least 1.4 times 640x480.
+    const WindowFit laptop = fitWindow(0, {0, 0, 1366, 740});
+    EXPECT_GE(laptop.width, 896);
+    EXPECT_GE(laptop.height, 672);
+}
+
+TEST(WindowFit, SharpBilinearKeepsWholePixelsAndBlendsOnlyTheirEdges) {
+    std::vector<ScaleTap> taps;
+    // Whole multiples: every target pixel is one source pixel, repeated.
+    sharpBilinearTaps(640, 1280, taps);
+    ASSERT_EQ(taps.size(), 1280u);
+    for (int t = 0; t < 1280; ++t) {
+        const ScaleTap& tap = taps[static_cast<size_t>(t)];
+        EXPECT_TRUE(tap.first == t / 2 && (tap.second == t / 2 || tap.weight == 0)) << t;
+    }
+    // 640 onto 944: enlarged twice, filtered down. Each target pixel mixes
+    // at most two neighbours, and most are one source pixel alone.
+    EXPECT_EQ(sharpScaleFactor(640, 944), 1);
+    sharpBilinearTaps(640, 944, taps);
+    int plain = 0;
+    for (size_t t = 0; t < taps.size(); ++t) {
+        const ScaleTap& tap = taps[t];
+        EXPECT_GE(tap.weight, 0);
+        EXPECT_LT(tap.weight, 256);
+        EXPECT_TRUE(tap.second == tap.first || tap.second == tap.first + 1) << t;
+        EXPECT_LE(tap.first, static_cast<int>(t * 640 / 944) + 1) << t;
+        if (t > 0) {
+            EXPECT_GE(tap.first, taps[t - 1].first) << t;
+        }
+        plain += tap.second == tap.first || tap.weight == 0;
+    }
+    EXPECT_EQ(taps.front().first, 0);
+    EXPECT_EQ(taps.back().second, 639);
+    // 480 rows onto 1137: enlarged twice (960), then linearly to 1137.
+    EXPECT_EQ(sharpScaleFactor(480, 1137), 2);
+    sharpBilinearTaps(480, 1137, taps);
+    plain = 0;
+    for (const ScaleTap& tap : taps) plain += tap.second == tap.first || tap.weight == 0;
+    EXPECT_GT(plain, 1137 / 2) << "inside an enlarged pixel the source shows unmixed";
+    EXPECT_LT(plain, 1137) << "its edges are blended";
 }
 
 TEST(WindowPointer, LeavingTheWindowHoldsThePointerOnThatSidesOutermostPixel) {
@@ -346,6 +391,7 @@ TEST(WindowHost, PointerLeavingTheWindowStaysOnThatEdge) {
 namespace {
 
 std::vector<int> windowSize;
+std::string windowTitle;
 
 int noteWindowSize() {
     SDL_Window* window = SDL_GetWindowFromID(1);
@@ -353,6 +399,7 @@ int noteWindowSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     windowSize = {w, h};
+    windowTitle = SDL_GetWindowTitle(window);
     return 0;
 }
 
@@ -362,8 +409,9 @@ TEST(WindowHost, ScaleTooLargeForTheScreenIsReducedWithANote) {
     resetMachine();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_DISPLAY_USABLE_BOUNDS", "0,0,1366,740", 1);  // a 1366x768 laptop with a panel
-    struct Case { int requested; std::vector<int> size; bool note; };
-    for (const Case& c : {Case{0, {640, 480}, false}, Case{1, {640, 480}, false}, Case{3, {640, 480}, true}}) {
+    struct Case { double requested; std::vector<int> size; bool note; };
+    for (const Case& c : {Case{0, {944, 708}, false}, Case{1, {640, 480}, false}, Case{1.5, {944, 708}, true},
+                          Case{3, {944, 708}, true}}) {
         PlatformOptions options;
         options.scale = c.requested;
         testing::internal::CaptureStderr();
@@ -371,16 +419,20 @@ TEST(WindowHost, ScaleTooLargeForTheScreenIsReducedWithANote) {
         const std::string note = testing::internal::GetCapturedStderr();
         EXPECT_EQ(windowSize, c.size) << c.requested;
         if (c.note) {
-            EXPECT_NE(note.find("--scale 3"), std::string::npos) << note;
+            char asked[32];
+            std::snprintf(asked, sizeof asked, "--scale %g", c.requested);
+            EXPECT_NE(note.find(asked), std::string::npos) << note;
             EXPECT_EQ(note.find('\n'), note.size() - 1) << "one line: " << note;
+            EXPECT_NE(windowTitle.find(asked), std::string::npos) << "the title says so too: " << windowTitle;
         } else {
             EXPECT_EQ(note, "") << c.requested;
+            EXPECT_EQ(windowTitle, "Vicinoscope") << c.requested;
         }
     }
     setenv("SDL_DISPLAY_USABLE_BOUNDS", "0,0,1600,1170", 1);
     PlatformOptions options;
     EXPECT_EQ(runOnMachine(options, noteWindowSize), 0);
-    EXPECT_EQ(windowSize, (std::vector<int>{1280, 960}));
+    EXPECT_EQ(windowSize, (std::vector<int>{1516, 1137}));
     unsetenv("SDL_DISPLAY_USABLE_BOUNDS");
 }
 
