@@ -30,11 +30,14 @@ mkdir "$work/pictures"
 pid=$!
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope$' 2>/dev/null | tail -n1 || true)
+  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope' 2>/dev/null | tail -n1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window appeared"
+# While the opening flight plays, the title says how to skip it.
+for _ in $(seq 30); do xdotool getwindowname "$window" | grep -q "type o then k to skip" && break; sleep 0.1; done
+xdotool getwindowname "$window" | grep -q "type o then k to skip" || fail "the title does not say how to skip the flight"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
 sleep 0.5
 
@@ -45,6 +48,7 @@ xdotool key --window "$window" o
 sleep 0.3
 xdotool key --window "$window" k
 sleep 0.5
+[ "$(xdotool getwindowname "$window")" = "Vicinoscope" ] || fail "the skip hint stayed in the title: $(xdotool getwindowname "$window")"
 # '7' sets warp speed level 7 (stored as 6); F1 cycles the command bar to none.
 xdotool key --window "$window" 7
 sleep 0.3
@@ -199,23 +203,23 @@ star=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["hoverSt
 pid=$!
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope$' 2>/dev/null | tail -n1 || true)
+  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope' 2>/dev/null | tail -n1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "smoke: no window for the mouse run"; kill $pid 2>/dev/null || true; exit 1; }
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
 sleep 0.5
-# The window shows each screen pixel as scale x scale, the largest scale that
-# fits the screen. The pointer starts on the centre, as in the headless runs
-# (left outside, it would hold the view turning at an edge).
-read -r mouse_w _ < <(size)
-scale=$((mouse_w / 640))
-xdotool mousemove --window "$window" $((scale * 320)) $((scale * 240))
+# The window shows the 640x480 picture at the largest size that fits the
+# screen, a fraction of a whole multiple too: a picture pixel's centre lies
+# at (2x + 1) / 1280 of the width. The pointer starts on the centre, as in
+# the headless runs (left outside, it would hold the view turning at an edge).
+read -r mouse_w mouse_h < <(size)
+xdotool mousemove --window "$window" $((641 * mouse_w / 1280)) $((481 * mouse_h / 960))
 sleep 0.5
 xdotool key Tab
 sleep 0.5
-xdotool mousemove --window "$window" $((scale * star_x + scale / 2)) $((scale * star_y + scale / 2))
+xdotool mousemove --window "$window" $(((2 * star_x + 1) * mouse_w / 1280)) $(((2 * star_y + 1) * mouse_h / 960))
 sleep 0.5
 xdotool click 1
 sleep 1

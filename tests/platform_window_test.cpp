@@ -28,19 +28,20 @@ struct FitCase {
 
 TEST(WindowFit, LargestSizeThatFitsAlsoBetweenWholeMultiplesCentredWithItsTitleBarOnTheScreen) {
     const FitCase cases[] = {
-        // 1366x768 with a 28-pixel panel: 708 rows fit under the title bar.
-        {"small laptop, default", 0, {0, 0, 1366, 740}, 944, 708, 211, 32, false},
-        {"small laptop, --scale 2 clamped", 2, {0, 0, 1366, 740}, 944, 708, 211, 32, true},
-        {"small laptop, --scale 1.25", 1.25, {0, 0, 1366, 740}, 800, 600, 283, 32 + 54, false},
-        {"1366x768 without a panel", 0, {0, 0, 1366, 768}, 980, 735, 193, 32, false},
-        {"1600x1200, default", 0, {0, 0, 1600, 1170}, 1516, 1137, 42, 32, false},
-        {"1600x1200, --scale 2 kept", 2, {0, 0, 1600, 1170}, 1280, 960, 160, 32 + 89, false},
-        {"1600x1200, --scale 8 clamped", 8, {0, 0, 1600, 1170}, 1516, 1137, 42, 32, true},
-        {"1600x1200, --scale 1 kept", 1, {0, 0, 1600, 1170}, 640, 480, 480, 32 + 329, false},
-        {"4K screen", 0, {0, 0, 3840, 2160}, 2836, 2127, 502, 32, false},
-        {"exactly twice with the title bar", 0, {0, 0, 1280, 992}, 1280, 960, 0, 32, false},
+        // 1366x768 with a 28-pixel panel: 676 rows leave room for a title bar twice.
+        {"small laptop, default", 0, {0, 0, 1366, 740}, 900, 675, 233, 32, false},
+        {"small laptop, --scale 2 clamped", 2, {0, 0, 1366, 740}, 900, 675, 233, 32, true},
+        {"small laptop, --scale 1.25", 1.25, {0, 0, 1366, 740}, 800, 600, 283, 32 + 38, false},
+        {"1366x768 without a panel", 0, {0, 0, 1366, 768}, 936, 702, 215, 33, false},
+        {"1600x1200, default", 0, {0, 0, 1600, 1170}, 1472, 1104, 64, 33, false},
+        {"1600x1200, --scale 2 kept", 2, {0, 0, 1600, 1170}, 1280, 960, 160, 32 + 73, false},
+        {"1600x1200, --scale 8 clamped", 8, {0, 0, 1600, 1170}, 1472, 1104, 64, 33, true},
+        {"1600x1200, --scale 1 kept", 1, {0, 0, 1600, 1170}, 640, 480, 480, 32 + 313, false},
+        {"4K screen", 0, {0, 0, 3840, 2160}, 2792, 2094, 524, 33, false},
+        {"exactly twice", 0, {0, 0, 1280, 1024}, 1280, 960, 0, 32, false},
+        {"a little less than twice", 0, {0, 0, 1280, 992}, 1236, 927, 22, 32, false},
         {"smaller than the picture: still scale 1", 0, {0, 0, 600, 400}, 640, 480, -20, 32, false},
-        {"second monitor with an offset", 0, {1920, 24, 1920, 1056}, 1364, 1023, 2198, 24 + 32, false},
+        {"second monitor with an offset", 0, {1920, 24, 1920, 1056}, 1320, 990, 2220, 24 + 33, false},
     };
     for (const FitCase& c : cases) {
         const WindowFit fit = fitWindow(c.requested, c.usable);
@@ -70,7 +71,7 @@ TEST(WindowFit, SharpBilinearKeepsWholePixelsAndBlendsOnlyTheirEdges) {
         const ScaleTap& tap = taps[static_cast<size_t>(t)];
         EXPECT_TRUE(tap.first == t / 2 && (tap.second == t / 2 || tap.weight == 0)) << t;
     }
-    // 640 onto 944: enlarged twice, filtered down. Each target pixel mixes
+    // 640 onto 944: enlarged once, filtered up. Each target pixel mixes
     // at most two neighbours, and most are one source pixel alone.
     EXPECT_EQ(sharpScaleFactor(640, 944), 1);
     sharpBilinearTaps(640, 944, taps);
@@ -410,8 +411,8 @@ TEST(WindowHost, ScaleTooLargeForTheScreenIsReducedWithANote) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_DISPLAY_USABLE_BOUNDS", "0,0,1366,740", 1);  // a 1366x768 laptop with a panel
     struct Case { double requested; std::vector<int> size; bool note; };
-    for (const Case& c : {Case{0, {944, 708}, false}, Case{1, {640, 480}, false}, Case{1.5, {944, 708}, true},
-                          Case{3, {944, 708}, true}}) {
+    for (const Case& c : {Case{0, {900, 675}, false}, Case{1, {640, 480}, false}, Case{1.5, {900, 675}, true},
+                          Case{3, {900, 675}, true}}) {
         PlatformOptions options;
         options.scale = c.requested;
         testing::internal::CaptureStderr();
@@ -432,7 +433,7 @@ TEST(WindowHost, ScaleTooLargeForTheScreenIsReducedWithANote) {
     setenv("SDL_DISPLAY_USABLE_BOUNDS", "0,0,1600,1170", 1);
     PlatformOptions options;
     EXPECT_EQ(runOnMachine(options, noteWindowSize), 0);
-    EXPECT_EQ(windowSize, (std::vector<int>{1516, 1137}));
+    EXPECT_EQ(windowSize, (std::vector<int>{1472, 1104}));
     unsetenv("SDL_DISPLAY_USABLE_BOUNDS");
 }
 
@@ -585,4 +586,41 @@ TEST(WindowHost, WhatTheProgramDrawsReachesTheWindowBeforeTheHostSleeps) {
         EXPECT_LT(sighting.afterMs, 120) << c.what;
     }
     EXPECT_LT(pauseOvershootMs, 100) << "a program watching the clock is woken in short steps";
+}
+
+namespace {
+
+std::vector<std::string> titles;
+
+// Frames with the pointer never shown (the opening flight), then the pointer.
+int openingThenNormalScreen() {
+    biosSetVideoMode(0x12);
+    int33Reset();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    if (!window) return 90;
+    for (int i = 0; i < 2; ++i) videoFrameShown();
+    titles.push_back(SDL_GetWindowTitle(window));
+    for (int i = 0; i < 10; ++i) videoFrameShown();
+    titles.push_back(SDL_GetWindowTitle(window));
+    int33ShowPointer();
+    keyAvailable();
+    titles.push_back(SDL_GetWindowTitle(window));
+    int33HidePointer();  // hidden again later (around a page change, by F10): no hint
+    for (int i = 0; i < 10; ++i) videoFrameShown();
+    titles.push_back(SDL_GetWindowTitle(window));
+    return 0;
+}
+
+}  // namespace
+
+TEST(WindowHost, TheTitleSaysHowToSkipTheOpeningFlightWhileItPlays) {
+    resetMachine();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    PlatformOptions options;
+    options.fps = 0;
+    options.scale = 1;
+    titles.clear();
+    EXPECT_EQ(runOnMachine(options, openingThenNormalScreen), 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Vicinoscope", "Vicinoscope - type o then k to skip", "Vicinoscope",
+                                                "Vicinoscope"}));
 }

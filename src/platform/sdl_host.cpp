@@ -34,6 +34,8 @@ constexpr uint32_t titleNoteMs = 4000;
 constexpr uint32_t warpEchoMs = 250;         // how long the motion caused by moving the pointer may take
 constexpr int busyMousePolls = 1000;         // mouse polls in a row before the host sleeps a little
 const char* const windowTitle = "Vicinoscope";
+const char* const openingTitle = "Vicinoscope - type o then k to skip";
+constexpr int64_t openingHintFrames = 5;  // frames drawn with the pointer never shown: the opening flight
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -83,6 +85,8 @@ bool fullscreen = false;
 bool helpShown = false;
 bool swallowText = false;         // the key that closed the help screen types nothing
 uint32_t titleRestoreMs = 0;      // 0: the title is the plain one
+bool pointerEverShown = false;
+bool openingHint = false;         // the title tells how to skip the opening flight
 bool warpEchoPending = false;     // the system pointer was moved for the program
 uint32_t warpedAtMs = 0;
 
@@ -347,11 +351,30 @@ void setTitleNote(const std::string& note) {
     if (titleRestoreMs == 0) titleRestoreMs = 1;
 }
 
+const char* plainTitle() { return openingHint ? openingTitle : windowTitle; }
+
 void restoreTitleIfDue() {
     if (titleRestoreMs != 0 && static_cast<int32_t>(SDL_GetTicks() - titleRestoreMs) >= 0) {
-        SDL_SetWindowTitle(window, windowTitle);
+        SDL_SetWindowTitle(window, plainTitle());
         titleRestoreMs = 0;
     }
+}
+
+// The program draws frames without ever showing its pointer only during the
+// opening flight, which reads no key but its skip letters: the title says
+// how to skip it until the pointer appears.
+void followOpeningHint() {
+    if (pointerEverShown) return;
+    bool changed = false;
+    if (mousePointerVisible()) {
+        pointerEverShown = true;
+        changed = openingHint;
+        openingHint = false;
+    } else if (!openingHint && mouseDriver.installed && hostFramesShown >= openingHintFrames) {
+        openingHint = true;
+        changed = true;
+    }
+    if (changed && titleRestoreMs == 0) SDL_SetWindowTitle(window, plainTitle());
 }
 
 void setFullscreen(bool on) {
@@ -697,6 +720,7 @@ void presentBeforeSleep() {
 
 void keyboardPoll() {
     mousePollsInARow = 0;
+    followOpeningHint();
     pumpEvents();
     flushPending();
     if (!keyboardHasKey()) {
@@ -731,6 +755,7 @@ void frameShown() {
     endIfDue();
     flushPending();  // the previous frame, if no poll came since
     ++hostFramesShown;
+    followOpeningHint();
     frameSinceEmptyPoll = true;
     mousePollsInARow = 0;
     if (frameIntervalMs > 0) {
@@ -923,6 +948,7 @@ int runWindowHost(const PlatformOptions& options, int (*programMain)(), void (*a
     helpShown = false;
     swallowText = false;
     titleRestoreMs = 0;
+    pointerEverShown = openingHint = false;
     if (!scaleNote.empty()) setTitleNote(scaleNote);  // seen by those who started it from a menu too
     warpEchoPending = false;
     maxFrames = options.maxFrames;

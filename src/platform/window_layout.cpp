@@ -8,7 +8,9 @@
 WindowFit fitWindow(double requestedScale, ScreenArea usable) {
     WindowFit fit{};
     const double byWidth = static_cast<double>(usable.w) / windowPictureWidth;
-    const double byHeight = static_cast<double>(usable.h - titleBarAllowance) / windowPictureHeight;
+    // Room for the title bar, and as much again for a window manager that
+    // puts the frame, not the inside, where the window was asked to go.
+    const double byHeight = static_cast<double>(usable.h - 2 * titleBarAllowance) / windowPictureHeight;
     fit.largestScale = std::max(1.0, std::min(byWidth, byHeight));
     fit.scale = requestedScale > 0 ? std::min(requestedScale, fit.largestScale) : fit.largestScale;
     fit.clamped = requestedScale > fit.largestScale;
@@ -16,8 +18,9 @@ WindowFit fitWindow(double requestedScale, ScreenArea usable) {
     fit.width = std::max(windowPictureWidth, static_cast<int>(windowPictureWidth * fit.scale + 1e-9) / 4 * 4);
     fit.height = fit.width / 4 * 3;
     fit.x = usable.x + (usable.w - fit.width) / 2;
-    // Centred with its title bar, which never goes above the area.
-    fit.y = usable.y + titleBarAllowance + std::max(0, (usable.h - titleBarAllowance - fit.height) / 2);
+    // Centred in the room left after the title bar's allowance twice, which
+    // keeps the bottom on the screen whichever way the frame is placed.
+    fit.y = usable.y + titleBarAllowance + std::max(0, (usable.h - 2 * titleBarAllowance - fit.height) / 2);
     return fit;
 }
 

@@ -26,7 +26,7 @@ struct WindowFit {
 };
 
 // requestedScale 0: the largest scale, also between whole multiples, whose
-// window (plus the title bar) fits `usable`, at least 1. A larger request is
+// window fits `usable` with twice the title bar's allowance, at least 1. A larger request is
 // clamped to that. The window is centred in the usable area, its title bar
 // kept on the screen.
 WindowFit fitWindow(double requestedScale, ScreenArea usable);
