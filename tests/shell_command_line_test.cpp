@@ -187,7 +187,7 @@ TEST(StateFile, KeepsEveryFieldAndItsNumbersReadBackExactly) {
         "framesPresented", "warpOn", "warpReversed", "warpDirection", "speedLevel", "fastMode", "motions",
         "exploreOn", "labelsOn", "labelLevel", "labelCount", "plainLabelColours", "blandColours", "paletteLevel",
         "commandBarMode", "statusPanelOn", "toSunLineOn", "centerLineOn", "nearestLineOn", "near2LineOn",
-        "near3LineOn", "near4LineOn", "mouseLineOn", "quitRequested"};
+        "near3LineOn", "near4LineOn", "mouseLineOn", "figureMode", "quitRequested"};
     EXPECT_EQ(keys, expected) << "every field, in the written order";
     EXPECT_EQ(json["motions"].size(), 10u);
     const Vector* axes[3] = {&cameraFrame.right, &cameraFrame.down, &cameraFrame.forward};
