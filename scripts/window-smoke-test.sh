@@ -4,7 +4,8 @@
 # keys, fullscreen on and off (F11, Alt-Enter), the system pointer following
 # the program's '=', the pointer held at the edge the system pointer left by,
 # an F12 screenshot, the key reference swallowing the key that closes it,
-# and the exit with code 0.
+# and the exit with code 0; a click on a star; and, read from screenshots of
+# the X screen, that the window shows the program's latest picture in time.
 set -euo pipefail
 program=$(realpath "${1:-build/vicinoscope}")
 work=$(mktemp -d)
@@ -29,11 +30,14 @@ mkdir "$work/pictures"
 pid=$!
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope$' 2>/dev/null | tail -n1 || true)
+  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope' 2>/dev/null | tail -n1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window appeared"
+# While the opening flight plays, the title says how to skip it.
+for _ in $(seq 30); do xdotool getwindowname "$window" | grep -q "type o then k to skip" && break; sleep 0.1; done
+xdotool getwindowname "$window" | grep -q "type o then k to skip" || fail "the title does not say how to skip the flight"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
 sleep 0.5
 
@@ -44,6 +48,7 @@ xdotool key --window "$window" o
 sleep 0.3
 xdotool key --window "$window" k
 sleep 0.5
+[ "$(xdotool getwindowname "$window")" = "Vicinoscope" ] || fail "the skip hint stayed in the title: $(xdotool getwindowname "$window")"
 # '7' sets warp speed level 7 (stored as 6); F1 cycles the command bar to none.
 xdotool key --window "$window" 7
 sleep 0.3
@@ -202,23 +207,23 @@ star=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["hoverSt
 pid=$!
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope$' 2>/dev/null | tail -n1 || true)
+  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope' 2>/dev/null | tail -n1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "smoke: no window for the mouse run"; kill $pid 2>/dev/null || true; exit 1; }
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
 sleep 0.5
-# The window shows each screen pixel as scale x scale, the largest scale that
-# fits the screen. The pointer starts on the centre, as in the headless runs
-# (left outside, it would hold the view turning at an edge).
-read -r mouse_w _ < <(size)
-scale=$((mouse_w / 640))
-xdotool mousemove --window "$window" $((scale * 320)) $((scale * 240))
+# The window shows the 640x480 picture at the largest size that fits the
+# screen, a fraction of a whole multiple too: a picture pixel's centre lies
+# at (2x + 1) / 1280 of the width. The pointer starts on the centre, as in
+# the headless runs (left outside, it would hold the view turning at an edge).
+read -r mouse_w mouse_h < <(size)
+xdotool mousemove --window "$window" $((641 * mouse_w / 1280)) $((481 * mouse_h / 960))
 sleep 0.5
 xdotool key Tab
 sleep 0.5
-xdotool mousemove --window "$window" $((scale * star_x + scale / 2)) $((scale * star_y + scale / 2))
+xdotool mousemove --window "$window" $(((2 * star_x + 1) * mouse_w / 1280)) $(((2 * star_y + 1) * mouse_h / 960))
 sleep 0.5
 xdotool click 1
 sleep 1
@@ -241,3 +246,148 @@ star = int(sys.argv[2])
 sys.exit(0 if state["centreStar"] == star and state["hoverStar"] == star else 1)
 PY
 echo "smoke: a click on star $star in the window brought it to the centre"
+
+# --- What the window shows is the program's latest picture: screenshots of
+# the X screen, 100 ms after the input and without moving the pointer, read
+# against headless shots of the same moments (the program's own pictures).
+# The window may be scaled by a fraction, so each picture pixel is sampled
+# at its centre and compared with the nearer of two references.
+command -v import >/dev/null || { echo "smoke: ImageMagick's import is needed for the screen checks"; exit 1; }
+grab() { import -silent -window root -depth 8 "rgb:$1"; }
+cat >"$work/screen.py" <<'PY'
+import struct, sys, zlib
+
+def read_png(path):
+    data = open(path, "rb").read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height = struct.unpack(">II", body[:8])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytearray(width * 3)
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prev[i], prev[i - 3] if i >= 3 else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return lambda x, y: tuple(rows[y][3 * x:3 * x + 3])
+
+def read_screen(path, screen_w, wx, wy, ww, wh):
+    data = open(path, "rb").read()
+    def pixel(x, y):  # picture pixel (x, y) of 640x480, sampled at its centre in the window
+        sx = wx + int((x + 0.5) * ww / 640)
+        sy = wy + int((y + 0.5) * wh / 480)
+        i = 3 * (sy * screen_w + sx)
+        return tuple(data[i:i + 3])
+    return pixel
+
+def distance(a, b, area):
+    x0, y0, x1, y1 = area
+    return sum(abs(p - q) for y in range(y0, y1) for x in range(x0, x1) for p, q in zip(a(x, y), b(x, y)))
+
+# screen.py SCREEN.rgb SCREEN_W WX WY WW WH X0 Y0 X1 Y1 EXPECTED.png OTHER.png
+args = sys.argv[1:]
+screen = read_screen(args[0], *map(int, args[1:6]))
+area = tuple(map(int, args[6:10]))
+expected, other = read_png(args[10]), read_png(args[11])
+near, far = distance(screen, expected, area), distance(screen, other, area)
+sys.exit(0 if near < far else 1)
+PY
+"$program" --no-intro --state "$work/live.json" >"$work/live-out.txt" 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope' 2>/dev/null | tail -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "smoke: no window for the screen checks"; kill $pid 2>/dev/null || true; exit 1; }
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+win_w=$WIDTH win_h=$HEIGHT
+# The window's inside on the screen (the geometry's corner may be the frame's).
+xdotool mousemove --window "$window" 0 0
+sleep 0.2
+eval "$(xdotool getmouselocation --shell)"
+win_x=$X win_y=$Y
+# The picture fills the window at 4:3, letterboxed if the window is not 4:3.
+pic_w=$((win_w * 3 < win_h * 4 ? win_w : win_h * 4 / 3)); pic_h=$((pic_w * 3 / 4))
+pic_x=$((win_x + (win_w - pic_w) / 2)); pic_y=$((win_y + (win_h - pic_h) / 2))
+looks() {  # looks NAME X0 Y0 X1 Y1 EXPECTED.png OTHER.png: the last grab is nearer EXPECTED there
+  python3 "$work/screen.py" "$work/$1.rgb" "$screen_w" "$pic_x" "$pic_y" "$pic_w" "$pic_h" "${@:2}"
+}
+at() { echo $(((2 * $1 + 1) * pic_w / 1280)) $(((2 * $2 + 1) * pic_h / 960)); }
+read -r cx cy < <(at 320 240)
+xdotool mousemove --window "$window" "$cx" "$cy"
+sleep 0.5
+
+# The Mouse line names the star under the pointer once it jumps there.
+h() { "$program" --headless --no-intro "$@" >/dev/null; }
+h --script "<frames 1>$mouse_keys<ms 300>" --shot "$work/hover-off.png"
+h --script "<frames 1>$mouse_keys<ms 300><move $star_x $star_y><ms 300>" --shot "$work/hover-on.png"
+xdotool key Tab
+sleep 0.5
+read -r sx sy < <(at "$star_x" "$star_y")
+xdotool mousemove --window "$window" "$sx" "$sy"
+sleep 0.1
+grab "$work/hover.rgb"
+# The name field of the Mouse line (row 448, columns 9 to 25).
+looks hover 72 448 200 456 "$work/hover-on.png" "$work/hover-off.png" ||
+  fail "the Mouse line does not name star $star 100 ms after the pointer jumped onto it"
+xdotool mousemove --window "$window" "$cx" "$cy"
+sleep 0.5
+
+# The picker's typed part loses its highlight after the 1 s pause.
+h --script "<frames 1>$mouse_keys<ms 300>Gs" --shot "$work/picker-typed.png"
+h --script "<frames 1>$mouse_keys<ms 300>Gs<ms 1500>" --shot "$work/picker-lapsed.png"
+xdotool key G
+sleep 0.5
+xdotool key s
+sleep 0.3
+grab "$work/typed.rgb"
+sleep 1.2
+grab "$work/lapsed.rgb"
+looks typed 0 0 8 8 "$work/picker-typed.png" "$work/picker-lapsed.png" || fail "the picker showed no typed part"
+looks lapsed 0 0 8 8 "$work/picker-lapsed.png" "$work/picker-typed.png" ||
+  fail "the picker's typed part stayed highlighted after the pause"
+xdotool key Escape
+sleep 0.5
+
+# "Warp" (row 472, columns 56 to 59) goes out 100 ms after Space or a right
+# click stops the warp, the pointer resting.
+h --script '<Space>' --max-frames 5 --shot "$work/warp-on.png"
+h --script '<Space><frames 3><Space>' --shot "$work/warp-off.png"
+xdotool key space
+sleep 0.4
+grab "$work/warping.rgb"
+looks warping 448 472 480 480 "$work/warp-on.png" "$work/warp-off.png" || fail "Space showed no warp"
+xdotool key space
+sleep 0.1
+grab "$work/space.rgb"
+looks space 448 472 480 480 "$work/warp-off.png" "$work/warp-on.png" || fail "\"Warp\" still lit 100 ms after Space stopped it"
+xdotool click 3
+sleep 0.8
+grab "$work/rwarping.rgb"
+looks rwarping 448 472 480 480 "$work/warp-on.png" "$work/warp-off.png" || fail "a right click started no warp"
+xdotool click 3
+sleep 0.1
+grab "$work/rclick.rgb"
+looks rclick 448 472 480 480 "$work/warp-off.png" "$work/warp-on.png" ||
+  fail "\"Warp\" still lit 100 ms after a right click stopped it"
+kill $pid 2>/dev/null || true
+wait $pid 2>/dev/null || true
+echo "smoke: the window showed the star under the pointer, the picker's pause and the warp's stop within 100 ms"

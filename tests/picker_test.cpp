@@ -255,7 +255,9 @@ TEST_F(PickerSearchTest, TypingMovesTheCursorToAMatchingName) {
         {"Backspace keeps a match that still fits", {right, 'r', 'i', 'g', backspace, enter}, 660},
         {"a pause starts a new search", {right, 'r', lapse, 'v', enter}, 696},
         {"without the pause the letter extends the search", {right, 'r', 'v', enter}, 655},
-        {"sorted: a new search goes to the first match, not the next", {right, 'r', 'o', down, 'r', enter}, 655},
+        {"sorted: a new search from elsewhere goes to the first match", {right, 'r', 'o', home, 'r', enter}, 655},
+        {"sorted: the same letter after a pause goes to the next", {right, 'r', lapse, 'r', enter}, 656},
+        {"sorted: and on again", {right, 'r', lapse, 'r', lapse, 'r', enter}, 657},
         {"navigation keys end the search", {right, 'r', 'i', down, 'v', enter}, 696},
         // Column 0, brightest first: the next match going down, wrapping.
         {"unsorted: the next match below", {'b', enter}, 10},

@@ -232,6 +232,7 @@ namespace {
 int reportPointer() {
     biosSetVideoMode(0x12);
     int33Reset();
+    videoFrameShown();  // start-up over: mouse steps may come
     for (;;) {
         int16_t x, y, mx, my;
         uint16_t buttons;

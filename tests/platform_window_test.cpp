@@ -3,11 +3,13 @@
 // screenshot's name and picture, and the key reference of the help screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,36 +20,82 @@ namespace {
 
 struct FitCase {
     const char* what;
-    int requested;
+    double requested;
     ScreenArea usable;
-    int scale, x, y;
+    int width, height, x, y;
     bool clamped;
 };
 
-TEST(WindowFit, LargestScaleThatFitsCentredWithItsTitleBarOnTheScreen) {
+TEST(WindowFit, LargestSizeThatFitsAlsoBetweenWholeMultiplesCentredWithItsTitleBarOnTheScreen) {
     const FitCase cases[] = {
-        // 1366x768 with a 28-pixel panel: 960 rows do not fit, so scale 1.
-        {"small laptop, default", 0, {0, 0, 1366, 740}, 1, 363, 32 + 114, false},
-        {"small laptop, --scale 2 clamped", 2, {0, 0, 1366, 740}, 1, 363, 146, true},
-        {"1600x1200, default", 0, {0, 0, 1600, 1170}, 2, 160, 32 + 89, false},
-        {"1600x1200, --scale 3 clamped", 3, {0, 0, 1600, 1170}, 2, 160, 121, true},
-        {"1600x1200, --scale 8 clamped", 8, {0, 0, 1600, 1170}, 2, 160, 121, true},
-        {"1600x1200, --scale 1 kept", 1, {0, 0, 1600, 1170}, 1, 480, 32 + 329, false},
-        {"4K screen", 0, {0, 0, 3840, 2160}, 4, 640, 32 + 104, false},
-        {"width is the limit", 0, {0, 0, 1300, 2000}, 2, 10, 32 + 504, false},
-        {"exactly fits with the title bar", 0, {0, 0, 1280, 992}, 2, 0, 32, false},
-        {"one row short", 0, {0, 0, 1280, 991}, 1, 320, 32 + 239, false},
-        {"smaller than the picture: still scale 1", 0, {0, 0, 600, 400}, 1, -20, 32, false},
-        {"second monitor with an offset", 0, {1920, 24, 1920, 1056}, 2, 1920 + 320, 24 + 32 + 32, false},
+        // 1366x768 with a 28-pixel panel: 676 rows leave room for a title bar twice.
+        {"small laptop, default", 0, {0, 0, 1366, 740}, 900, 675, 233, 32, false},
+        {"small laptop, --scale 2 clamped", 2, {0, 0, 1366, 740}, 900, 675, 233, 32, true},
+        {"small laptop, --scale 1.25", 1.25, {0, 0, 1366, 740}, 800, 600, 283, 32 + 38, false},
+        {"1366x768 without a panel", 0, {0, 0, 1366, 768}, 936, 702, 215, 33, false},
+        {"1600x1200, default", 0, {0, 0, 1600, 1170}, 1472, 1104, 64, 33, false},
+        {"1600x1200, --scale 2 kept", 2, {0, 0, 1600, 1170}, 1280, 960, 160, 32 + 73, false},
+        {"1600x1200, --scale 8 clamped", 8, {0, 0, 1600, 1170}, 1472, 1104, 64, 33, true},
+        {"1600x1200, --scale 1 kept", 1, {0, 0, 1600, 1170}, 640, 480, 480, 32 + 313, false},
+        {"4K screen", 0, {0, 0, 3840, 2160}, 2792, 2094, 524, 33, false},
+        {"exactly twice", 0, {0, 0, 1280, 1024}, 1280, 960, 0, 32, false},
+        {"a little less than twice", 0, {0, 0, 1280, 992}, 1236, 927, 22, 32, false},
+        {"smaller than the picture: still scale 1", 0, {0, 0, 600, 400}, 640, 480, -20, 32, false},
+        {"second monitor with an offset", 0, {1920, 24, 1920, 1056}, 1320, 990, 2220, 24 + 33, false},
     };
     for (const FitCase& c : cases) {
         const WindowFit fit = fitWindow(c.requested, c.usable);
-        EXPECT_EQ(fit.scale, c.scale) << c.what;
+        EXPECT_EQ(fit.width, c.width) << c.what;
+        EXPECT_EQ(fit.height, c.height) << c.what;
+        EXPECT_EQ(fit.width * 3, fit.height * 4) << c.what << ": 4:3";
         EXPECT_EQ(fit.x, c.x) << c.what;
         EXPECT_EQ(fit.y, c.y) << c.what;
         EXPECT_EQ(fit.clamped, c.clamped) << c.what;
         EXPECT_GE(fit.y - titleBarAllowance, c.usable.y) << c.what << ": title bar on the screen";
+        if (c.usable.w >= 640) {
+            EXPECT_LE(fit.width, c.usable.w) << c.what;
+        }
     }
+    // A 1366x768 laptop shows at least 1.4 times 640x480.
+    const WindowFit laptop = fitWindow(0, {0, 0, 1366, 740});
+    EXPECT_GE(laptop.width, 896);
+    EXPECT_GE(laptop.height, 672);
+}
+
+TEST(WindowFit, SharpBilinearKeepsWholePixelsAndBlendsOnlyTheirEdges) {
+    std::vector<ScaleTap> taps;
+    // Whole multiples: every target pixel is one source pixel, repeated.
+    sharpBilinearTaps(640, 1280, taps);
+    ASSERT_EQ(taps.size(), 1280u);
+    for (int t = 0; t < 1280; ++t) {
+        const ScaleTap& tap = taps[static_cast<size_t>(t)];
+        EXPECT_TRUE(tap.first == t / 2 && (tap.second == t / 2 || tap.weight == 0)) << t;
+    }
+    // 640 onto 944: enlarged once, filtered up. Each target pixel mixes
+    // at most two neighbours, and most are one source pixel alone.
+    EXPECT_EQ(sharpScaleFactor(640, 944), 1);
+    sharpBilinearTaps(640, 944, taps);
+    int plain = 0;
+    for (size_t t = 0; t < taps.size(); ++t) {
+        const ScaleTap& tap = taps[t];
+        EXPECT_GE(tap.weight, 0);
+        EXPECT_LT(tap.weight, 256);
+        EXPECT_TRUE(tap.second == tap.first || tap.second == tap.first + 1) << t;
+        EXPECT_LE(tap.first, static_cast<int>(t * 640 / 944) + 1) << t;
+        if (t > 0) {
+            EXPECT_GE(tap.first, taps[t - 1].first) << t;
+        }
+        plain += tap.second == tap.first || tap.weight == 0;
+    }
+    EXPECT_EQ(taps.front().first, 0);
+    EXPECT_EQ(taps.back().second, 639);
+    // 480 rows onto 1137: enlarged twice (960), then linearly to 1137.
+    EXPECT_EQ(sharpScaleFactor(480, 1137), 2);
+    sharpBilinearTaps(480, 1137, taps);
+    plain = 0;
+    for (const ScaleTap& tap : taps) plain += tap.second == tap.first || tap.weight == 0;
+    EXPECT_GT(plain, 1137 / 2) << "inside an enlarged pixel the source shows unmixed";
+    EXPECT_LT(plain, 1137) << "its edges are blended";
 }
 
 TEST(WindowPointer, LeavingTheWindowHoldsThePointerOnThatSidesOutermostPixel) {
@@ -344,6 +392,7 @@ TEST(WindowHost, PointerLeavingTheWindowStaysOnThatEdge) {
 namespace {
 
 std::vector<int> windowSize;
+std::string windowTitle;
 
 int noteWindowSize() {
     SDL_Window* window = SDL_GetWindowFromID(1);
@@ -351,6 +400,7 @@ int noteWindowSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     windowSize = {w, h};
+    windowTitle = SDL_GetWindowTitle(window);
     return 0;
 }
 
@@ -360,8 +410,9 @@ TEST(WindowHost, ScaleTooLargeForTheScreenIsReducedWithANote) {
     resetMachine();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_DISPLAY_USABLE_BOUNDS", "0,0,1366,740", 1);  // a 1366x768 laptop with a panel
-    struct Case { int requested; std::vector<int> size; bool note; };
-    for (const Case& c : {Case{0, {640, 480}, false}, Case{1, {640, 480}, false}, Case{3, {640, 480}, true}}) {
+    struct Case { double requested; std::vector<int> size; bool note; };
+    for (const Case& c : {Case{0, {900, 675}, false}, Case{1, {640, 480}, false}, Case{1.5, {900, 675}, true},
+                          Case{3, {900, 675}, true}}) {
         PlatformOptions options;
         options.scale = c.requested;
         testing::internal::CaptureStderr();
@@ -369,16 +420,20 @@ TEST(WindowHost, ScaleTooLargeForTheScreenIsReducedWithANote) {
         const std::string note = testing::internal::GetCapturedStderr();
         EXPECT_EQ(windowSize, c.size) << c.requested;
         if (c.note) {
-            EXPECT_NE(note.find("--scale 3"), std::string::npos) << note;
+            char asked[32];
+            std::snprintf(asked, sizeof asked, "--scale %g", c.requested);
+            EXPECT_NE(note.find(asked), std::string::npos) << note;
             EXPECT_EQ(note.find('\n'), note.size() - 1) << "one line: " << note;
+            EXPECT_NE(windowTitle.find(asked), std::string::npos) << "the title says so too: " << windowTitle;
         } else {
             EXPECT_EQ(note, "") << c.requested;
+            EXPECT_EQ(windowTitle, "Vicinoscope") << c.requested;
         }
     }
     setenv("SDL_DISPLAY_USABLE_BOUNDS", "0,0,1600,1170", 1);
     PlatformOptions options;
     EXPECT_EQ(runOnMachine(options, noteWindowSize), 0);
-    EXPECT_EQ(windowSize, (std::vector<int>{1280, 960}));
+    EXPECT_EQ(windowSize, (std::vector<int>{1472, 1104}));
     unsetenv("SDL_DISPLAY_USABLE_BOUNDS");
 }
 
@@ -398,4 +453,174 @@ TEST(WindowHost, ADisplayThatCannotBeReachedIsNamed) {
     if (display.empty()) unsetenv("DISPLAY");
     else setenv("DISPLAY", display.c_str(), 1);
     if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
+// ---- what the window shows: the program's latest picture, in time ----
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sighting {
+    bool shown = false;   // the window showed it
+    double afterMs = -1;  // from its drawing (or the input that changed it) to the poll that showed it
+};
+Sighting sighting;
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The window's pixel at (x, y) of a 640x480 picture at scale 1.
+uint32_t windowPixel(int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(1));
+    if (!surface || !surface->pixels) return 0xDEAD;
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFFu;
+}
+
+// Eight pixels of row `y` lit in every plane (or cleared), straight onto
+// the displayed screen, as the program draws its Mouse line between frames.
+void drawStraightOntoScreen(int byteColumn, int y, bool lit) {
+    for (auto& plane : videoMemory) plane[y * 80 + byteColumn] = lit ? 0xFF : 0x00;
+}
+
+// Polls an idle program makes, for up to `ms`, until the window shows what
+// `test` looks for. The host presents before it sleeps, never after, so the
+// poll that showed it counts from its start: a host that slept first (for up
+// to 250 ms) with a stale picture shows it a poll later.
+template <typename Test>
+void pollUntilShown(Clock::time_point since, double ms, Test test) {
+    while (msSince(since) < ms) {
+        const auto poll = Clock::now();
+        keyAvailable();
+        if (test()) {
+            sighting = {true, msBetween(since, poll)};
+            return;
+        }
+    }
+}
+
+int drawingBetweenFrames() {
+    biosSetVideoMode(0x12);
+    settle();
+    if (windowPixel(44, 80) != 0) return 91;
+    // Input first (as the Space that stopped a warp), then the drawing it
+    // caused, then nothing: the host sleeps, but not before showing it.
+    pushKey(SDLK_LSHIFT);
+    keyAvailable();
+    const auto drawn = Clock::now();
+    drawStraightOntoScreen(5, 80, true);
+    pollUntilShown(drawn, 1000, [] { return windowPixel(44, 80) != 0; });
+    return 0;
+}
+
+double pauseOvershootMs = 0;
+
+int pickerPause() {
+    biosSetVideoMode(0x12);
+    settle();
+    drawStraightOntoScreen(5, 80, true);
+    pollUntilShown(Clock::now(), 1000, [] { return windowPixel(44, 80) != 0; });
+    if (!sighting.shown) return 92;
+    sighting = {};
+    // The picker's highlight lapses after a pause it measures on the clock;
+    // the host's sleeps must not make the pause much longer.
+    const auto begun = Clock::now();
+    const uint32_t start = clockMs();
+    while (clockMs() - start < 300) keyAvailable();
+    pauseOvershootMs = msSince(begun) - 300;
+    const auto lapsed = Clock::now();
+    drawStraightOntoScreen(5, 80, false);
+    pollUntilShown(lapsed, 1000, [] { return windowPixel(44, 80) == 0; });
+    return 0;
+}
+
+// A program that, like the frame step, reads the pointer, looks at the
+// keyboard, and then draws for the position it read (the star under it).
+int pointerThenDrawing() {
+    biosSetVideoMode(0x12);
+    int33Reset();
+    settle();
+    std::thread hand([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        pushMotion(400, 240, 80, 0);  // while the program sleeps in its idle wait
+    });
+    Clock::time_point moved{};
+    int drawnColumn = -1;
+    const auto start = Clock::now();
+    while (msSince(start) < 1200) {
+        int16_t x = 0, y = 0;
+        uint16_t buttons = 0;
+        int33GetState(x, y, buttons);
+        if (x == 400 && moved == Clock::time_point{}) moved = Clock::now();
+        const auto poll = Clock::now();
+        keyAvailable();
+        if (moved != Clock::time_point{} && windowPixel(404, 80) != 0 && !sighting.shown)
+            sighting = {true, msBetween(moved, poll)};
+        if (drawnColumn >= 0) drawStraightOntoScreen(drawnColumn, 80, false);
+        drawnColumn = x / 8;
+        drawStraightOntoScreen(drawnColumn, 80, true);
+    }
+    hand.join();
+    return 0;
+}
+
+}  // namespace
+
+TEST(WindowHost, WhatTheProgramDrawsReachesTheWindowBeforeTheHostSleeps) {
+    struct Case { const char* what; int (*program)(); };
+    for (const Case& c : {Case{"drawn straight onto the screen after input", drawingBetweenFrames},
+                          Case{"the picker's highlight cleared after a pause on the clock", pickerPause},
+                          Case{"drawn for the pointer's new position", pointerThenDrawing}}) {
+        resetMachine();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        PlatformOptions options;
+        options.scale = 1;
+        sighting = {};
+        EXPECT_EQ(runOnMachine(options, c.program), 0) << c.what;
+        EXPECT_TRUE(sighting.shown) << c.what;
+        // One refresh is 33 ms; a loaded test machine gets some slack, but
+        // far less than the host's longest idle sleep (250 ms).
+        EXPECT_LT(sighting.afterMs, 120) << c.what;
+    }
+    EXPECT_LT(pauseOvershootMs, 100) << "a program watching the clock is woken in short steps";
+}
+
+namespace {
+
+std::vector<std::string> titles;
+
+// Frames with the pointer never shown (the opening flight), then the pointer.
+int openingThenNormalScreen() {
+    biosSetVideoMode(0x12);
+    int33Reset();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    if (!window) return 90;
+    for (int i = 0; i < 2; ++i) videoFrameShown();
+    titles.push_back(SDL_GetWindowTitle(window));
+    for (int i = 0; i < 10; ++i) videoFrameShown();
+    titles.push_back(SDL_GetWindowTitle(window));
+    int33ShowPointer();
+    keyAvailable();
+    titles.push_back(SDL_GetWindowTitle(window));
+    int33HidePointer();  // hidden again later (around a page change, by F10): no hint
+    for (int i = 0; i < 10; ++i) videoFrameShown();
+    titles.push_back(SDL_GetWindowTitle(window));
+    return 0;
+}
+
+}  // namespace
+
+TEST(WindowHost, TheTitleSaysHowToSkipTheOpeningFlightWhileItPlays) {
+    resetMachine();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    PlatformOptions options;
+    options.fps = 0;
+    options.scale = 1;
+    titles.clear();
+    EXPECT_EQ(runOnMachine(options, openingThenNormalScreen), 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Vicinoscope", "Vicinoscope - type o then k to skip", "Vicinoscope",
+                                                "Vicinoscope"}));
 }

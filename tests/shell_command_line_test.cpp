@@ -91,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--memory", "-1"}, "--memory takes"},
         BadCase{{"--fps", "30fps"}, "--fps takes"},
         BadCase{{"--scale", "9"}, "--scale takes"},
+        BadCase{{"--scale", "0.5"}, "--scale takes"},
+        BadCase{{"--scale", "1.5x"}, "--scale takes"},
+        BadCase{{"--scale", "nan"}, "--scale takes"},
         BadCase{{"--headless", "--max-frames", "99999999999999999999"}, "--max-frames takes"},
         BadCase{{"--bogus"}, "unknown option --bogus"},
         BadCase{{"-e"}, "unknown option -e"},
@@ -133,6 +136,11 @@ TEST(CommandLine, HelpAndVersion) {
                                "--fullscreen", "--view", "--headless", "--script", "--shot", "--shot-aspect",
                                "--max-frames", "--state", "--screen-text", "--catalog-csv", "-h", "--version"})
         EXPECT_NE(std::string(usageText).find(option), std::string::npos) << option;
+    // And how to see every key and skip the opening flight.
+    for (const char* hint : {"? shows every key", "o then k skips the opening flight"})
+        EXPECT_NE(std::string(usageText).find(hint), std::string::npos) << hint;
+    EXPECT_EQ(parse({"--scale", "1.5"}).platform.scale, 1.5);
+    EXPECT_EQ(parse({"--scale=2"}).platform.scale, 2.0);
 }
 
 TEST(CommandLine, ValuesAndFlagsReachTheRun) {

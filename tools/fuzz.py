@@ -5,18 +5,23 @@ reports, hangs and impossible states.
 Each seed makes one run: a machine (processor, coprocessor, display mode,
 adapter, mouse, memory, pace) and a script of keys from the whole key
 reference, with Shift, Ctrl and Alt, mouse moves, motions, presses, clicks and
-double clicks, and frame and time gates; a fifth of the runs start from a
+double clicks, and frame and time gates, some beginning with the mouse before
+the program has drawn anything; a fifth of the runs start from a
 saved view (--view) at an extreme place: inside the Sun, at the warp limits,
-millions of light-years out, in any orientation. Half the scripts end by calming the
+millions of light-years out, in any orientation. Two scripts in five end by calming the
 program down (Esc stops every motion, the quit question is answered "n"), so
-the run goes idle and every command it started has finished. A run fails when
+the run goes idle and every command it started has finished; one in five
+calms it and then starts a motion (warp, a spin, a roll, a drift, the tour),
+so the run must last until --max-frames. A run fails when
 
   - it exits with anything but 0, or writes to stderr (sanitizer reports),
   - it does not end within --timeout seconds (a hang),
   - its state file is missing or not JSON, holds a number that is not finite
     or out of its range, reports more frames than --max-frames, or has camera
     axes that are not unit vectors; when the run ended before --max-frames
-    (every command finished) the axes must also be orthogonal.
+    (every command finished) the axes must also be orthogonal,
+  - it ends before --max-frames with a motion going, or after a script that
+    ends by starting one that this machine always runs.
 
 A failing seed prints one command that reproduces it, and with --shrink the
 script is cut down to a shorter one that fails the same way.
@@ -102,6 +107,61 @@ def random_gate(rng):
 # second round for the run whose first Esc only stopped the motions.
 CALM_TAIL = ["<ms 300>", "<Esc>", "<ms 2000>", "n", "<ms 300>", "<Esc>", "<ms 2000>", "n"]
 
+# A fifth of the runs end by starting a motion on the calmed program (buttons
+# let go first, so no click waits for its release): the run must then last
+# until --max-frames. Each starter with what it needs: "any" machine, a 386
+# or coprocessor for warp by key, a 386 for the tour and for warp by mouse.
+MOTION_TAIL_HEAD = ["<release L>", "<release R>"] + CALM_TAIL
+MOTION_STARTERS = [
+    (["<S-Right>"], "any"), (["<C-Up>"], "any"), (["C"], "any"), (["R"], "any"),
+    (["0", "<Space>"], "warp"), (["e"], "386"), (["<move 500 300>", "<rclick>"], "386 mouse"),
+    # Both buttons at once: a left click turns, then the right click starts
+    # warp in a frame step that draws nothing until the warp's first frame.
+    (["<move 500 300>", "<frames 1>", "<press L>", "<press R>", "<release L>", "<release R>"], "386 mouse"),
+]
+
+
+def motion_starter(tokens):
+    """The starter and its need when the tokens end with a motion tail, else None."""
+    for starter, need in MOTION_STARTERS:
+        tail = MOTION_TAIL_HEAD + starter
+        if tokens[-len(tail):] == tail:
+            return starter, need
+    return None
+
+
+def key_behind_held_button(tokens):
+    """True when a key comes while the script holds a mouse button: the
+    program may wait for the release with the key untaken, and such a run
+    ends like an idle one."""
+    held = set()
+    for t in tokens:
+        if t.startswith("<press "):
+            held.add(t[7])
+        elif t.startswith("<release "):
+            held.discard(t[9])
+        elif t in ("<click>", "<dclick>"):
+            held.discard("L")
+        elif t in ("<rclick>", "<rdclick>"):
+            held.discard("R")
+        elif held and not t.startswith(("<move ", "<mickeys ", "<frames ", "<ms ")):
+            return True
+    return False
+
+
+def motion_must_last(args, tokens):
+    """True when the run ends by starting a motion that this machine always runs."""
+    found = motion_starter(tokens)
+    if not found:
+        return False
+    need = found[1]
+    is386 = "--cpu" not in args
+    if need == "any":
+        return True
+    if need == "warp":
+        return is386 or "--no-fpu" not in args
+    return False  # the tour may end by itself, and F10 may have put the mouse away
+
 
 def random_view(rng):
     """A saved view for --view: an extreme or ordinary place, any orientation."""
@@ -150,12 +210,19 @@ def make_run(seed, frames_per_run):
     if mode:
         args.append(mode)
     tokens = ["o", "k"] if 0.8 <= opening < 0.9 else []
+    # Some scripts begin with the mouse, before the program has drawn anything.
+    if rng.random() < 0.2:
+        tokens = [random_mouse(rng) for _ in range(rng.randint(1, 3))] + tokens
     for _ in range(rng.randint(1, 120)):
         r = rng.random()
         tokens.append(random_key(rng) if r < 0.6 else random_mouse(rng) if r < 0.8 else random_gate(rng))
     if tokens[0] == "@":
         tokens.insert(0, "<frames 0>")  # a leading @ would name a script file
-    if rng.random() < 0.5:
+    ending = rng.random()
+    flown_whole = cpu == "386" and opening >= 0.9  # the flight reads and drops every key for 936 frames
+    if ending < 0.2 and not flown_whole:
+        tokens += MOTION_TAIL_HEAD + rng.choice(MOTION_STARTERS)[0]
+    elif ending < 0.6:
         tokens += CALM_TAIL
     max_frames = rng.randint(frames_per_run // 4, frames_per_run)
     return args, tokens, max_frames, view
@@ -173,11 +240,19 @@ def command(binary, args, script, max_frames, state, view_path=None):
     return [binary, "--headless", "--max-frames", str(max_frames), "--state", state, "--script", script] + view + args
 
 
-def check_state(state, max_frames):
+def check_state(state, max_frames, args=(), tokens=()):
     """None, or what is wrong with the state file."""
     frames = state.get("framesPresented")
     if not isinstance(frames, int) or not 0 <= frames <= max_frames:
         return "framesPresented %r beyond --max-frames %d" % (frames, max_frames)
+    # A run that ends by starting a motion never goes idle: it lasts until
+    # --max-frames, whatever the motion (unless the script quit the program).
+    if (motion_starter(list(tokens)) and not key_behind_held_button(list(tokens)) and state.get("quitRequested") == 0
+            and frames < max_frames):
+        moving = state.get("warpOn") == 1 or state.get("exploreOn") == 1 or (
+            isinstance(state.get("motions"), dict) and 1 in state["motions"].values())
+        if moving or motion_must_last(list(args), list(tokens)):
+            return "the run ended after %d frames with a motion going, before --max-frames %d" % (frames, max_frames)
 
     def number(key, low=None, high=None, whole=True):
         v = state.get(key)
@@ -274,7 +349,7 @@ def run_once(binary, args, tokens, max_frames, timeout, workdir, view_path=None)
                 state = json.load(f)
         except (OSError, ValueError) as e:
             return "state file", str(e), 0
-        problem = check_state(state, max_frames)
+        problem = check_state(state, max_frames, args, tokens)
         frames = state.get("framesPresented", 0) if isinstance(state.get("framesPresented"), int) else 0
         if problem:
             return "state", problem, frames

@@ -124,8 +124,12 @@ int16_t findPickerEntry(int column, int16_t cursor, const char* prefix, bool fre
     const int start = pickerColumnStart[column];
     const int end = pickerColumnEnd[column];
     const int count = end - start;
-    int from = start;
-    if (!pickerColumnSortedByName(column)) from = fresh ? cursor + 1 : cursor;
+    // A new search goes on to the next match in every list, the one sorted by
+    // name too: the same letter again after a pause steps through the names
+    // it starts. Typing on (or Backspace) in the sorted list keeps to the
+    // first name that fits.
+    int from = fresh ? cursor + 1 : cursor;
+    if (!fresh && pickerColumnSortedByName(column)) from = start;
     for (int i = 0; i < count; ++i) {
         const int p = start + (from - start + i) % count;
         if (entryStartsWith(static_cast<int16_t>(p), prefix)) return static_cast<int16_t>(p);

@@ -32,7 +32,9 @@ constexpr uint32_t pickerSearchPauseMs = 1000;
 // True when the column's names are in character-code order.
 bool pickerColumnSortedByName(int column);
 // The list position the search for `prefix` gives in `column`, or -1 when no
-// entry matches. A column sorted by name gives its first match; any other
-// gives the next match going down from the cursor, wrapping, the cursor's own
-// entry included unless `fresh` (a new search moves on to the next match).
+// entry matches: the next match going down from the cursor, wrapping, the
+// cursor's own entry included unless `fresh` (a new search moves on to the
+// next match; in the column sorted by name that is the first match unless
+// the cursor is already on one). Not `fresh`, the column sorted by name
+// gives its first match.
 int16_t findPickerEntry(int column, int16_t cursor, const char* prefix, bool fresh);

@@ -36,8 +36,10 @@ uint64_t gateGoal = 0;
 int64_t keyPushedFrame = 0;          // frames shown when the last scripted key entered the buffer
 uint32_t releaseReadsAtRelease[2] = {};
 uint8_t heldFlags = 0;               // shift flags the current scripted key holds
-int emptyKeyboardPolls = 0;          // since the last frame or delivered step
+int emptyKeyboardPolls = 0;          // since the last frame, delivered step or mouse input taken
+uint32_t inputTakenAtPoll = 0;       // mouseDriver.inputTaken at the last keyboard poll
 int mousePollsInARow = 0;            // since the last frame, keyboard poll or delivered step
+bool startedUp = false;              // the program has shown a frame or looked at the keyboard
 bool endPending = false;
 int64_t maxFrames = -1;
 uint64_t frameUs = 33333;
@@ -99,13 +101,22 @@ void passHead() {
     mousePollsInARow = 0;
 }
 
+bool mouseStep(ScriptStep step) {
+    return step == ScriptStep::move || step == ScriptStep::motion || step == ScriptStep::press ||
+           step == ScriptStep::release || step == ScriptStep::awaitReleaseRead;
+}
+
 // Gates wait at the head of the script; the first step that reaches the
 // machine ends this poll's work, so every poll delivers at most one.
+// Start-up clears the driver's press counters before it first shows a frame
+// or looks at the keyboard: a mouse step waits for either, or the clearing
+// would swallow it (a key may go ahead: it waits in the buffer).
 void advanceScript() {
     if (keyboardIdle()) releaseHeldFlags();
     while (nextStep < steps.size()) {
         armGate();
         const ScriptStepData& s = steps[nextStep];
+        if (!startedUp && mouseStep(s.step)) return;
         bool delivered = true;
         switch (s.step) {
         case ScriptStep::frames:
@@ -148,6 +159,7 @@ void advanceScript() {
 // A key the program does not take while it waits on the mouse ends the run.
 void whileWaiting() {
     if (nextStep >= steps.size()) throw ProgramExit{0};
+    startedUp = true;  // a program that waits for input is past its start-up
     armGate(true);
     const ScriptStepData& s = steps[nextStep];
     switch (s.step) {
@@ -169,6 +181,14 @@ void whileWaiting() {
 void keyboardPoll() {
     endIfDue();
     mousePollsInARow = 0;
+    startedUp = true;
+    // A click or motion the program took since its last look at the keyboard
+    // may have started a motion whose frame is still to come (a right click
+    // starts warp): that frame step was not idle.
+    if (mouseDriver.inputTaken != inputTakenAtPoll) {
+        inputTakenAtPoll = mouseDriver.inputTaken;
+        emptyKeyboardPolls = 0;
+    }
     advanceScript();
     if (keyboardHasKey()) return;
     hostClockUs += pollUs;
@@ -186,6 +206,7 @@ void mousePoll() {
 
 void frameShown() {
     endIfDue();
+    startedUp = true;
     armGate();
     ++hostFramesShown;
     hostClockUs += frameUs;
@@ -221,6 +242,8 @@ void startHeadless(const PlatformOptions& options, std::vector<ScriptStepData> s
     releaseReadsAtRelease[0] = releaseReadsAtRelease[1] = 0;
     heldFlags = 0;
     emptyKeyboardPolls = 0;
+    inputTakenAtPoll = mouseDriver.inputTaken;
+    startedUp = false;
     mousePollsInARow = 0;
     maxFrames = options.maxFrames;
     endPending = maxFrames == 0;

@@ -42,9 +42,11 @@ uint16_t int33Reset() {
         return 0;
     }
     uint16_t buttons = mouseDriver.buttons;  // what the hand holds does not change
+    const uint32_t taken = mouseDriver.inputTaken;
     mouseDriver = MouseDriverState{};
     mouseDriver.installed = true;
     mouseDriver.buttons = buttons;
+    mouseDriver.inputTaken = taken;
     mouseDriver.maxX = 639;
     mouseDriver.maxY = adapter.mode == 0x12 ? 479 : adapter.mode == 0x10 ? 349 : 199;
     mouseDriver.x = static_cast<int16_t>((mouseDriver.maxX + 1) / 2);
@@ -79,6 +81,7 @@ uint16_t int33PressCount(uint16_t button) {
     if (button > 1) return 0;
     uint16_t n = mouseDriver.presses[button];
     mouseDriver.presses[button] = 0;
+    if (n != 0) ++mouseDriver.inputTaken;
     return n;
 }
 
@@ -88,6 +91,7 @@ uint16_t int33ReleaseCount(uint16_t button) {
     uint16_t n = mouseDriver.releases[button];
     mouseDriver.releases[button] = 0;
     ++mouseDriver.releaseReads[button];
+    if (n != 0) ++mouseDriver.inputTaken;
     return n;
 }
 
@@ -102,6 +106,7 @@ void int33ReadMotion(int16_t& mx, int16_t& my) {
     host.mousePoll();
     mx = mouseDriver.mickeysX;
     my = mouseDriver.mickeysY;
+    if (mx != 0 || my != 0) ++mouseDriver.inputTaken;
     mouseDriver.mickeysX = 0;
     mouseDriver.mickeysY = 0;
 }

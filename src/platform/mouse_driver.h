@@ -29,6 +29,7 @@ struct MouseDriverState {
     uint16_t displayPage = 0;
     uint32_t releaseReads[2] = {};      // how often the program asked for releases (for scripted double clicks)
     int16_t mickeyRemainderY = 0;       // pointer motion owed from vertical mickeys
+    uint32_t inputTaken = 0;            // reads that returned presses, releases or motion (for idle runs)
 };
 extern MouseDriverState mouseDriver;
 

@@ -7,7 +7,7 @@
 struct PlatformOptions {
     bool headless = false;
     int fps = 30;                 // 0: no pacing
-    int scale = 0;                // window scale; 0: the largest that fits the screen
+    double scale = 0;             // window scale, fractions too; 0: the largest that fits the screen
     bool fullscreen = false;
     std::string script;           // headless input script (already read from @FILE)
     std::string shotPath;         // headless: PNG of the visible screen at the end

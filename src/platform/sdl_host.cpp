@@ -29,10 +29,13 @@ constexpr int logicalWidth = windowPictureWidth;  // every mode is shown at 4:3
 constexpr int logicalHeight = windowPictureHeight;
 constexpr uint32_t longestIdleWaitMs = 250;  // an idle program still notices its clock now and then
 constexpr uint32_t refreshIntervalMs = 33;   // changes drawn between frames, about 30 a second
+constexpr uint32_t clockWatchWaitMs = 10;    // a program watching the clock sleeps no longer than this
 constexpr uint32_t titleNoteMs = 4000;
 constexpr uint32_t warpEchoMs = 250;         // how long the motion caused by moving the pointer may take
 constexpr int busyMousePolls = 1000;         // mouse polls in a row before the host sleeps a little
 const char* const windowTitle = "Vicinoscope";
+const char* const openingTitle = "Vicinoscope - type o then k to skip";
+constexpr int64_t openingHintFrames = 5;  // frames drawn with the pointer never shown: the opening flight
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -48,7 +51,13 @@ int shownWidth = 0, shownHeight = 0;
 bool useSurface = false;
 std::vector<uint32_t> helpPixels;  // the key reference, 640x480 with alpha
 std::vector<uint32_t> composed;    // picture and key reference together, 640x480
-std::vector<int> columnSource;     // window column -> picture column, for the current width
+std::vector<ScaleTap> columnTaps, rowTaps;  // sharp-bilinear taps for the current sizes
+int columnTapsFrom = 0, columnTapsTo = -1, rowTapsFrom = 0, rowTapsTo = -1;
+std::vector<uint32_t> mixedRows[2];  // picture rows filtered across to the window's width
+int mixedRowSource[2] = {-1, -1};
+SDL_Texture* enlarged = nullptr;     // the picture enlarged by whole factors, filtered linearly onto the window
+int enlargedWidth = 0, enlargedHeight = 0;
+std::string scaleNote;               // why the window is smaller than --scale asked, for the title
 std::vector<uint32_t> converted;   // the window's pixels when its format is not 0x00RRGGBB
 // Where the picture lies in mouse-event coordinates: the renderer reports
 // them already at 640x480; the window surface in window pixels.
@@ -61,6 +70,8 @@ bool closeRequested = false;
 bool presentPending = false;
 bool frameSinceEmptyPoll = true;
 bool changeSuspected = false;     // input arrived since the screen was last compared
+bool inputSincePoll = false;      // input arrived since the program last looked at the keyboard
+bool clockWatched = false;        // the program read the clock since it last looked at the keyboard
 int mousePollsInARow = 0;
 uint32_t lastRefreshMs = 0;
 uint32_t lastPumpMs = 0;
@@ -74,6 +85,8 @@ bool fullscreen = false;
 bool helpShown = false;
 bool swallowText = false;         // the key that closed the help screen types nothing
 uint32_t titleRestoreMs = 0;      // 0: the title is the plain one
+bool pointerEverShown = false;
+bool openingHint = false;         // the title tells how to skip the opening flight
 bool warpEchoPending = false;     // the system pointer was moved for the program
 uint32_t warpedAtMs = 0;
 
@@ -135,8 +148,16 @@ bool screenUnchanged() {
     return true;
 }
 
+// Two 0x00RRGGBB pixels mixed, `weight` (out of 256) of the second.
+uint32_t mixPixels(uint32_t a, uint32_t b, int weight) {
+    const auto w = static_cast<uint32_t>(weight), v = 256u - w;
+    const uint32_t redBlue = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+    const uint32_t green = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
+    return redBlue | green;
+}
+
 // The last rendered picture scaled into the window's pixels, letterboxed at
-// 4:3, each window row copied from the picture row under it.
+// 4:3, sharp-bilinear: even strokes at any size.
 void presentSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || shown.empty()) return;
@@ -163,10 +184,18 @@ void presentSurface() {
         source = composed.data();
         sourceHeight = ch;
     }
-    if (static_cast<int>(columnSource.size()) != viewW) {
-        columnSource.resize(static_cast<size_t>(std::max(0, viewW)));
-        for (int x = 0; x < viewW; ++x) columnSource[static_cast<size_t>(x)] = x * shownWidth / viewW;
+    if (columnTapsFrom != shownWidth || columnTapsTo != viewW) {
+        sharpBilinearTaps(shownWidth, viewW, columnTaps);
+        columnTapsFrom = shownWidth;
+        columnTapsTo = viewW;
+        mixedRowSource[0] = mixedRowSource[1] = -1;
     }
+    if (rowTapsFrom != sourceHeight || rowTapsTo != viewH) {
+        sharpBilinearTaps(sourceHeight, viewH, rowTaps);
+        rowTapsFrom = sourceHeight;
+        rowTapsTo = viewH;
+    }
+    mixedRowSource[0] = mixedRowSource[1] = -1;  // the picture changed
     // Rows are written as 0x00RRGGBB; a window of another pixel format gets
     // them through a buffer converted at the end.
     const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000u &&
@@ -180,18 +209,41 @@ void presentSurface() {
     for (const SDL_Rect& bar : bars)
         for (int y = bar.y; y < bar.y + bar.h; ++y)
             std::memset(base + y * pitch + bar.x * 4, 0, static_cast<size_t>(std::max(0, bar.w)) * 4);
-    int previous = -1;
+    // One picture row filtered across, kept while the next window rows use it.
+    auto mixedRow = [&](int sourceRow, int keep) -> const uint32_t* {
+        for (int i = 0; i < 2; ++i)
+            if (mixedRowSource[i] == sourceRow) return mixedRows[i].data();
+        const int slot = mixedRowSource[0] == keep ? 1 : 0;
+        std::vector<uint32_t>& out = mixedRows[slot];
+        out.resize(static_cast<size_t>(viewW));
+        const uint32_t* in = source + static_cast<size_t>(sourceRow) * static_cast<size_t>(shownWidth);
+        for (int x = 0; x < viewW; ++x) {
+            const ScaleTap& t = columnTaps[static_cast<size_t>(x)];
+            out[static_cast<size_t>(x)] = t.first == t.second ? in[t.first] : mixPixels(in[t.first], in[t.second], t.weight);
+        }
+        mixedRowSource[slot] = sourceRow;
+        return out.data();
+    };
+    const ScaleTap* previous = nullptr;
     for (int y = 0; y < viewH; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(base + (viewY + y) * pitch) + viewX;
-        const int from = y * sourceHeight / viewH;
-        if (from == previous) {
+        const ScaleTap& t = rowTaps[static_cast<size_t>(y)];
+        const bool single = t.first == t.second || t.weight == 0;
+        if (previous && single && (previous->first == previous->second || previous->weight == 0) &&
+            previous->first == t.first) {
             std::memcpy(row, reinterpret_cast<uint32_t*>(base + (viewY + y - 1) * pitch) + viewX,
                         static_cast<size_t>(viewW) * 4);
+            previous = &t;
             continue;
         }
-        previous = from;
-        const uint32_t* in = source + static_cast<size_t>(from) * static_cast<size_t>(shownWidth);
-        for (int x = 0; x < viewW; ++x) row[x] = in[columnSource[static_cast<size_t>(x)]];
+        previous = &t;
+        const uint32_t* upper = mixedRow(t.first, -1);
+        if (single) {
+            std::memcpy(row, upper, static_cast<size_t>(viewW) * 4);
+            continue;
+        }
+        const uint32_t* lower = mixedRow(t.second, t.first);
+        for (int x = 0; x < viewW; ++x) row[x] = mixPixels(upper[x], lower[x], t.weight);
     }
     if (!direct)
         SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, base, pitch, surface->format->format, surface->pixels,
@@ -207,7 +259,32 @@ void presentTexture() {
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    if (texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);  // 640x350 and 640x400 stretch to 4:3
+    if (texture) {
+        // Sharp-bilinear: enlarged by whole factors with each pixel repeated,
+        // then filtered linearly onto the letterboxed 4:3 area (640x350 and
+        // 640x400 stretch to it).
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        const int areaW = std::min(outW, outH * logicalWidth / logicalHeight);
+        const int areaH = areaW * logicalHeight / logicalWidth;
+        const int w = textureWidth * sharpScaleFactor(textureWidth, areaW);
+        const int h = textureHeight * sharpScaleFactor(textureHeight, areaH);
+        if (!enlarged || enlargedWidth != w || enlargedHeight != h) {
+            if (enlarged) SDL_DestroyTexture(enlarged);
+            enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            enlargedWidth = w;
+            enlargedHeight = h;
+            if (enlarged) SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
+        }
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        if (enlarged && SDL_SetRenderTarget(renderer, enlarged) == 0) {
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderCopy(renderer, enlarged, nullptr, nullptr);
+        } else {
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);  // no render targets: plain scaling
+        }
+    }
     if (helpShown && helpTexture) SDL_RenderCopy(renderer, helpTexture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
 }
@@ -274,11 +351,30 @@ void setTitleNote(const std::string& note) {
     if (titleRestoreMs == 0) titleRestoreMs = 1;
 }
 
+const char* plainTitle() { return openingHint ? openingTitle : windowTitle; }
+
 void restoreTitleIfDue() {
     if (titleRestoreMs != 0 && static_cast<int32_t>(SDL_GetTicks() - titleRestoreMs) >= 0) {
-        SDL_SetWindowTitle(window, windowTitle);
+        SDL_SetWindowTitle(window, plainTitle());
         titleRestoreMs = 0;
     }
+}
+
+// The program draws frames without ever showing its pointer only during the
+// opening flight, which reads no key but its skip letters: the title says
+// how to skip it until the pointer appears.
+void followOpeningHint() {
+    if (pointerEverShown) return;
+    bool changed = false;
+    if (mousePointerVisible()) {
+        pointerEverShown = true;
+        changed = openingHint;
+        openingHint = false;
+    } else if (!openingHint && mouseDriver.installed && hostFramesShown >= openingHintFrames) {
+        openingHint = true;
+        changed = true;
+    }
+    if (changed && titleRestoreMs == 0) SDL_SetWindowTitle(window, plainTitle());
 }
 
 void setFullscreen(bool on) {
@@ -548,6 +644,7 @@ void pointerSet() {
 
 void handle(const SDL_Event& event) {
     changeSuspected = true;
+    inputSincePoll = true;
     switch (event.type) {
     case SDL_QUIT: closeRequested = true; break;
     case SDL_KEYDOWN:
@@ -593,7 +690,7 @@ void waitForEvent(uint32_t ms) {
 // that is really due (a throttled refresh, the title note's end).
 uint32_t idleWaitMs() {
     const uint32_t now = SDL_GetTicks();
-    uint32_t wait = longestIdleWaitMs;
+    uint32_t wait = clockWatched ? clockWatchWaitMs : longestIdleWaitMs;
     if (changeSuspected) wait = std::min(wait, refreshIntervalMs - std::min(refreshIntervalMs, now - lastRefreshMs));
     if (titleRestoreMs != 0) {
         const auto left = static_cast<int32_t>(titleRestoreMs - now);
@@ -609,19 +706,40 @@ void flushPending() {
     present();
 }
 
+// Before the host sleeps, whatever the program drew since the last present
+// (a status line straight onto the screen, the picker) goes out; a present
+// that comes too soon after the last one is left for the end of the
+// shortened sleep.
+void presentBeforeSleep() {
+    if (screenUnchanged()) {
+        changeSuspected = false;
+        return;
+    }
+    if (SDL_GetTicks() - lastRefreshMs >= refreshIntervalMs) present();
+    else changeSuspected = true;
+}
+
 void keyboardPoll() {
     mousePollsInARow = 0;
+    followOpeningHint();
     pumpEvents();
     flushPending();
-    if (keyboardHasKey()) return;
-    // Polling an empty keyboard twice with nothing drawn in between: the
-    // program is idle, so sleep in the event wait instead of spinning.
-    if (!frameSinceEmptyPoll) {
-        refreshIfChanged();
-        waitForEvent(idleWaitMs());
-        refreshIfChanged();
+    if (!keyboardHasKey()) {
+        // Polling an empty keyboard twice with nothing drawn and no input in
+        // between: the program is idle, so sleep in the event wait instead of
+        // spinning. After input it gets one more pass first, to draw what the
+        // input changed (the star under the pointer that just moved).
+        if (!frameSinceEmptyPoll && !inputSincePoll) {
+            presentBeforeSleep();
+            inputSincePoll = false;
+            waitForEvent(idleWaitMs());
+        } else {
+            refreshIfChanged();
+            inputSincePoll = false;
+        }
+        frameSinceEmptyPoll = false;
     }
-    frameSinceEmptyPoll = false;
+    clockWatched = false;
 }
 
 void mousePoll() {
@@ -638,6 +756,7 @@ void frameShown() {
     endIfDue();
     flushPending();  // the previous frame, if no poll came since
     ++hostFramesShown;
+    followOpeningHint();
     frameSinceEmptyPoll = true;
     mousePollsInARow = 0;
     if (frameIntervalMs > 0) {
@@ -675,23 +794,31 @@ int32_t clockSeconds() {
 
 void shiftPoll() { pumpEvents(); }
 
-uint32_t clockMs() { return SDL_GetTicks(); }
+uint32_t clockMs() {
+    clockWatched = true;  // waiting for a moment (the picker's pause): sleep in short steps
+    return SDL_GetTicks();
+}
 
 // ---- opening and closing ----
 
 void closeWindow() {
     if (helpTexture) SDL_DestroyTexture(helpTexture);
+    if (enlarged) SDL_DestroyTexture(enlarged);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     helpTexture = nullptr;
+    enlarged = nullptr;
+    enlargedWidth = enlargedHeight = 0;
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
     textureWidth = textureHeight = 0;
     useSurface = false;
     helpPixels.clear();
-    columnSource.clear();
+    columnTaps.clear();
+    rowTaps.clear();
+    columnTapsTo = rowTapsTo = -1;
     converted.clear();
     SDL_Quit();
 }
@@ -768,11 +895,16 @@ bool openWindow(const PlatformOptions& options) {
     }
     const ScreenArea usable = usableArea();
     const WindowFit fit = fitWindow(options.scale, usable);
-    if (fit.clamped)
-        std::fprintf(stderr, "vicinoscope: --scale %d does not fit the screen (%dx%d usable); using %d\n",
-                     options.scale, usable.w, usable.h, fit.scale);
+    scaleNote.clear();
+    if (fit.clamped) {
+        char note[160];
+        std::snprintf(note, sizeof note, "--scale %g does not fit the screen (%dx%d usable); using %.2f", options.scale,
+                      usable.w, usable.h, fit.scale);
+        std::fprintf(stderr, "vicinoscope: %s\n", note);
+        scaleNote = note;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window = SDL_CreateWindow(windowTitle, fit.x, fit.y, logicalWidth * fit.scale, logicalHeight * fit.scale, flags);
+    window = SDL_CreateWindow(windowTitle, fit.x, fit.y, fit.width, fit.height, flags);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) {
         closeWindow();
@@ -810,11 +942,15 @@ int runWindowHost(const PlatformOptions& options, int (*programMain)(), void (*a
     presentPending = false;
     frameSinceEmptyPoll = true;
     changeSuspected = false;
+    inputSincePoll = false;
+    clockWatched = false;
     mousePollsInARow = 0;
     mickeyRemainderX = mickeyRemainderY = 0;
     helpShown = false;
     swallowText = false;
     titleRestoreMs = 0;
+    pointerEverShown = openingHint = false;
+    if (!scaleNote.empty()) setTitleNote(scaleNote);  // seen by those who started it from a menu too
     warpEchoPending = false;
     maxFrames = options.maxFrames;
     endPending = maxFrames == 0;

@@ -5,19 +5,42 @@
 #include <algorithm>
 #include <cstdlib>
 
-WindowFit fitWindow(int requestedScale, ScreenArea usable) {
+WindowFit fitWindow(double requestedScale, ScreenArea usable) {
     WindowFit fit{};
-    const int byWidth = usable.w / windowPictureWidth;
-    const int byHeight = (usable.h - titleBarAllowance) / windowPictureHeight;
-    fit.largestScale = std::max(1, std::min(byWidth, byHeight));
+    const double byWidth = static_cast<double>(usable.w) / windowPictureWidth;
+    // Room for the title bar, and as much again for a window manager that
+    // puts the frame, not the inside, where the window was asked to go.
+    const double byHeight = static_cast<double>(usable.h - 2 * titleBarAllowance) / windowPictureHeight;
+    fit.largestScale = std::max(1.0, std::min(byWidth, byHeight));
     fit.scale = requestedScale > 0 ? std::min(requestedScale, fit.largestScale) : fit.largestScale;
     fit.clamped = requestedScale > fit.largestScale;
-    const int w = windowPictureWidth * fit.scale;
-    const int h = windowPictureHeight * fit.scale;
-    fit.x = usable.x + (usable.w - w) / 2;
-    // Centred with its title bar, which never goes above the area.
-    fit.y = usable.y + titleBarAllowance + std::max(0, (usable.h - titleBarAllowance - h) / 2);
+    // Whole pixels at exactly 4:3: the width a multiple of 4.
+    fit.width = std::max(windowPictureWidth, static_cast<int>(windowPictureWidth * fit.scale + 1e-9) / 4 * 4);
+    fit.height = fit.width / 4 * 3;
+    fit.x = usable.x + (usable.w - fit.width) / 2;
+    // Centred in the room left after the title bar's allowance twice, which
+    // keeps the bottom on the screen whichever way the frame is placed.
+    fit.y = usable.y + titleBarAllowance + std::max(0, (usable.h - 2 * titleBarAllowance - fit.height) / 2);
     return fit;
+}
+
+int sharpScaleFactor(int source, int target) { return std::max(1, target / std::max(1, source)); }
+
+void sharpBilinearTaps(int source, int target, std::vector<ScaleTap>& taps) {
+    taps.resize(static_cast<size_t>(std::max(0, target)));
+    if (source <= 0 || target <= 0) return;
+    const int k = sharpScaleFactor(source, target);
+    const long long enlarged = static_cast<long long>(source) * k;
+    for (int t = 0; t < target; ++t) {
+        // The target pixel's centre in the enlarged picture, in 1/256 pixels.
+        const long long centre = ((2LL * t + 1) * enlarged * 256) / (2LL * target) - 128;
+        long long left = centre >= 0 ? centre / 256 : -1;
+        int weight = static_cast<int>(centre - left * 256);
+        if (left < 0) { left = 0; weight = 0; }
+        long long right = left + 1;
+        if (right >= enlarged) { right = enlarged - 1; }
+        taps[static_cast<size_t>(t)] = {static_cast<int>(left / k), static_cast<int>(right / k), weight};
+    }
 }
 
 int sidesBeyond(int x, int y, ScreenArea window) {

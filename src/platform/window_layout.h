@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 // Every picture is shown at 4:3, at this size times the window scale.
 constexpr int windowPictureWidth = 640;
@@ -17,16 +18,28 @@ constexpr int titleBarAllowance = 32;
 struct ScreenArea { int x, y, w, h; };
 
 struct WindowFit {
-    int scale;         // at least 1
-    int x, y;          // top-left corner of the window's inside
-    int largestScale;  // the largest scale that fits
-    bool clamped;      // a requested scale was larger than fits
+    double scale;         // at least 1; fractions too
+    int width, height;    // the window's inside: 640x480 times the scale, at 4:3
+    int x, y;             // top-left corner of the window's inside
+    double largestScale;  // the largest scale that fits
+    bool clamped;         // a requested scale was larger than fits
 };
 
-// requestedScale 0: the largest integer scale whose window (plus the title
-// bar) fits `usable`, at least 1. A larger request is clamped to that. The
-// window is centred in the usable area, its title bar kept on the screen.
-WindowFit fitWindow(int requestedScale, ScreenArea usable);
+// requestedScale 0: the largest scale, also between whole multiples, whose
+// window fits `usable` with twice the title bar's allowance, at least 1. A larger request is
+// clamped to that. The window is centred in the usable area, its title bar
+// kept on the screen.
+WindowFit fitWindow(double requestedScale, ScreenArea usable);
+
+// Sharp-bilinear scaling of `source` pixels onto `target` pixels along one
+// axis: the picture is first enlarged by a whole factor (at least 1, the
+// largest that does not exceed the target) with each pixel repeated, then
+// filtered linearly onto the target. Entry t: the two source pixels target
+// pixel t mixes and the weight of the second, out of 256.
+struct ScaleTap { int first, second, weight; };
+void sharpBilinearTaps(int source, int target, std::vector<ScaleTap>& taps);
+// The whole enlargement factor sharpBilinearTaps uses.
+int sharpScaleFactor(int source, int target);
 
 // Which sides of the window a pointer at (x, y) in screen coordinates lies
 // beyond; nothing when it is inside.

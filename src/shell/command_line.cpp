@@ -21,7 +21,8 @@ const char* const usageText =
     "  --no-intro           a 386 opens on the normal screen at once, without the\n"
     "                       opening flight (typing o then k during it skips it)\n"
     "  --fps N              frames per second, 0 for no limit (default 30)\n"
-    "  --scale N            window scale (default: the largest that fits the screen)\n"
+    "  --scale N            window scale, 1 to 8, fractions too (1.5); default: the\n"
+    "                       largest that fits the screen\n"
     "  --fullscreen         fill the screen\n"
     "  --view FILE.json     start at the camera of a state file\n"
     "  --headless           no window: virtual clock, scripted input\n"
@@ -32,7 +33,8 @@ const char* const usageText =
     "  --state FILE.json    write the view state at the end\n"
     "  --screen-text FILE   write the text on the screen at the end\n"
     "  --catalog-csv        print the star catalogue as CSV and exit\n"
-    "  -h, --help, --version\n";
+    "  -h, --help, --version\n"
+    "In the window, ? shows every key; typing o then k skips the opening flight.\n";
 
 const char* const versionText = "vicinoscope " VICINOSCOPE_VERSION;
 
@@ -167,8 +169,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else fail("--fps takes a number from 0 to 1000, not '" + fps + "'");
     }
     if (app.count("--scale")) {
-        if (parseNumber(scale, 1, 8, number)) cl.platform.scale = static_cast<int>(number);
-        else fail("--scale takes a number from 1 to 8, not '" + scale + "'");
+        double factor = 0;
+        const char* end = scale.data() + scale.size();
+        auto [ptr, ec] = std::from_chars(scale.data(), end, factor, std::chars_format::fixed);
+        if (ec == std::errc() && ptr == end && factor >= 1 && factor <= 8) cl.platform.scale = factor;
+        else fail("--scale takes a number from 1 to 8 (1.5 too), not '" + scale + "'");
     }
     cl.platform.fullscreen = fullscreen;
     cl.platform.headless = headless;
