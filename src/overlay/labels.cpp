@@ -4,7 +4,7 @@
 #include "overlay/labels.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -247,8 +247,9 @@ void drawLabel(StarIndex s) {
         const char* name = starName(s);
         drawSmallText(name, static_cast<int16_t>(screenX[s] - 3 * static_cast<int>(std::strlen(name))), y);
     } else {
-        char number[8];
-        std::snprintf(number, sizeof number, "%i", static_cast<int>(s));
+        // The index in decimal, as "%i" writes it.
+        char number[8] = {};
+        std::to_chars(number, number + sizeof number - 1, static_cast<int>(s));
         drawSmallText(number, static_cast<int16_t>(screenX[s] - 12), y);
     }
     ++labelCount;
