@@ -7,7 +7,7 @@
 #include "overlay/command_bar.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "shell/startup.h"
 #include "support/start_up.h"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "catalog_measured.h"
 
 namespace {
 
@@ -87,9 +88,12 @@ TEST(CatalogTables, KeepEveryRule) {
                      if (c > 1660256 || c < -1660256) return "star " + std::to_string(i);
              return std::string();
          }},
-        {"exactly stars 23, 31-37, 102-107, 2354, 7758, 7778 are saturated",
+        // The given rows Mimosa and Gam Phe, the three untabulated slots, and
+        // the tabulated stars whose V at their measured distance is beyond 32
+        // bits: Rigel, Deneb, Alnilam, Aludra, Arneb.
+        {"exactly stars 11, 22, 23, 34, 35, 40, 102, 2354, 7758, 7778 are saturated",
          [] {
-             std::vector<int> expected = {23, 31, 32, 33, 34, 35, 36, 37, 102, 103, 104, 105, 106, 107, 2354, 7758, 7778};
+             std::vector<int> expected = {11, 22, 23, 34, 35, 40, 102, 2354, 7758, 7778};
              std::vector<int> got;
              for (int i = 0; i < catalogStarCount; ++i)
                  if (luminosity[i] == saturatedLuminosity) got.push_back(i);
@@ -200,27 +204,48 @@ TEST(CatalogTables, TellingRowsAreAsGiven) {
     }
 }
 
-// The status lines show a tabulated star's magnitude from its table value
-// and its distance: both together must give the star's real V (Hipparcos V,
-// components within a few arcseconds added).
-TEST(CatalogAstronomy, TabulatedStarsShowTheirRealMagnitudeFromEarth) {
-    struct Case {
+// L as the catalogue computes it from V and the distance in light-years.
+double expectedLuminosity(double v, double distance) {
+    const double m = v + 5.0 - 5.0 * std::log10(distance / 3.2616);
+    return 3.2616 * 3.2616 * std::pow(10.0, 0.4 * (15.0 - m));
+}
+
+// The tabulated stars outside the given rows stand at their measured
+// distances, and their L gives their measured V: the status lines show the
+// table's magnitudes, everything else the star's own light.
+TEST(CatalogAstronomy, TabulatedStarsStandAtTheirMeasuredPlaces) {
+    std::set<int> seen;
+    for (const MeasuredStar& m : measuredTabulatedStars) {
+        SCOPED_TRACE(name(m.index));
+        seen.insert(m.index);
+        const double measured = 3261.6 / m.parallaxMas;
+        const double allowed = std::min(m.parallaxErrorMas / m.parallaxMas, 0.05);
+        EXPECT_LE(std::fabs(distanceLy(m.index) / measured - 1.0), allowed) << distanceLy(m.index) << " ly";
+        const double lum = expectedLuminosity(m.v, distanceLy(m.index));
+        if (lum >= double(saturatedLuminosity)) {
+            EXPECT_EQ(luminosity[m.index], saturatedLuminosity);
+        } else {
+            EXPECT_NE(luminosity[m.index], saturatedLuminosity);
+            const double fromL = 10.0 - 2.5 * std::log10(double(luminosity[m.index]) /
+                                                          (distanceLy(m.index) * distanceLy(m.index)));
+            EXPECT_NEAR(fromL, m.v, 0.15);
+        }
+    }
+    // Every tabulated star but the given rows 1, 2, 5, 6, 12, 23 and 102.
+    for (int i = 1; i <= 107; ++i) {
+        const bool tabulated = i <= 53 || i >= 102;
+        const bool given = i == 1 || i == 2 || i == 5 || i == 6 || i == 12 || i == 23 || i == 102;
+        EXPECT_EQ(seen.count(i) == 1, tabulated && !given) << i;
+    }
+    // Published distances of a few well-known members (light-years).
+    struct Known {
         int index;
-        double v;
+        double distance;
     };
-    const Case cases[] = {
-        {1, -0.01}, {2, 3.49},   {3, 3.72},   {4, 4.69},   {5, 1.97},   {6, -1.44},  {7, -0.62},  {8, -0.05},
-        {9, 0.03},  {10, 0.08},  {11, 0.18},  {12, 0.40},  {13, 0.45},  {14, 0.45},  {15, 0.61},  {16, 0.76},
-        {17, 0.87}, {18, 1.06},  {19, 0.98},  {20, 1.16},  {21, 1.17},  {22, 1.25},  {23, 1.25},  {24, 0.77},
-        {25, 1.36}, {26, 1.50},  {27, 1.58},  {28, 1.59},  {29, 1.62},  {30, 1.64},  {31, 2.23},  {32, 2.65},
-        {33, 4.01}, {34, 1.69},  {35, 2.45},  {36, 2.78},  {37, 3.00},  {38, 2.70},  {39, 3.02},  {40, 2.58},
-        {41, 2.54}, {42, 2.83},  {43, 2.61},  {44, 2.56},  {45, 2.79},  {46, 2.90},  {47, 1.76},  {48, 2.05},
-        {49, 2.10}, {50, 2.38},  {51, 3.52},  {52, 1.79},  {53, 2.85},  {102, 3.41}, {103, 2.54}, {104, 4.38},
-        {105, 3.34}, {106, 4.33}, {107, 4.88},
-    };
-    for (const Case& c : cases) EXPECT_NEAR(appMag(c.index), c.v, 0.15) << name(c.index);
-    // Alioth keeps the table's -3.55: only at about 375 ly does that show 1.76.
-    EXPECT_NEAR(distanceLy(47), 374.9, 0.1);
+    for (Known k : {Known{47, 82.6}, Known{8, 36.7}, Known{7, 310}, Known{11, 860}, Known{18, 550},
+                    Known{32, 261}, Known{106, 314}}) {
+        EXPECT_NEAR(distanceLy(k.index) / k.distance, 1.0, 0.03) << name(k.index);
+    }
 }
 
 int namedIndex(const std::string& wanted) {
@@ -231,12 +256,6 @@ int namedIndex(const std::string& wanted) {
             found = i;
         }
     return found;
-}
-
-// L as the catalogue computes it from V and the distance in light-years.
-double expectedLuminosity(double v, double distance) {
-    const double m = v + 5.0 - 5.0 * std::log10(distance / 3.2616);
-    return 3.2616 * 3.2616 * std::pow(10.0, 0.4 * (15.0 - m));
 }
 
 // The nearby stars of the hand table, with Ross 248, stand where their
@@ -305,6 +324,9 @@ TEST(CatalogAccessors, AbsoluteMagnitudeTakesTheTablesFirst) {
         const double fromL = 15.0 - 5.0 * std::log10(std::sqrt(double(luminosity[i])) / 3.2616);
         EXPECT_DOUBLE_EQ(absoluteMagnitude(i), fromL) << i;
     }
+    // Arcturus: its L, from its measured V and distance, gives about -0.31.
+    const double arcturusFromL = 15.0 - 5.0 * std::log10(std::sqrt(double(luminosity[8])) / 3.2616);
+    EXPECT_NEAR(arcturusFromL, -0.31, 0.05);
     // Mimosa's saturated L alone would give -6.515; the table's -7.24 counts.
     const double mimosaFromL = 15.0 - 5.0 * std::log10(std::sqrt(double(luminosity[23])) / 3.2616);
     EXPECT_GT(std::fabs(mimosaFromL - absoluteMagnitude(23)), 0.3);

@@ -65,7 +65,7 @@ TEST_F(DisplayMouse, WithoutADriverNothingReachesIt) {
     mouseInUse = 1;  // even if someone switched it on
     showPointer();
     mouseSetPosition(10, 10);
-    EXPECT_EQ(mouseClickKind(), 0);
+    EXPECT_EQ(mouseClickKind(warpOn), 0);
     EXPECT_EQ(pickerMouseKey(), 0);
     int16_t x = 5, y = 5;
     uint16_t buttons = 5;
@@ -117,9 +117,9 @@ TEST_F(DisplayMouse, ClicksDuringWarpAreClassifiedAtOnce) {
     for (const auto& c : cases) {
         click(c.button);
         click(c.button);  // a second click never makes a double-click in warp
-        EXPECT_EQ(mouseClickKind(), c.kind);
+        EXPECT_EQ(mouseClickKind(warpOn), c.kind);
         EXPECT_EQ(mouseDriver.releases[c.button], 0);  // pending releases dropped
-        EXPECT_EQ(mouseClickKind(), 0);
+        EXPECT_EQ(mouseClickKind(warpOn), 0);
     }
 }
 
@@ -128,11 +128,11 @@ TEST_F(DisplayMouse, LeftIsClassifiedFirstAndRightWaitsForTheNextCall) {
     warpOn = 1;
     click(1);
     click(0);
-    EXPECT_EQ(mouseClickKind(), 1);
+    EXPECT_EQ(mouseClickKind(warpOn), 1);
     // The right release went with the left call's final reads; the button is
     // up, so the next call classifies the right click instead of waiting.
-    EXPECT_EQ(mouseClickKind(), 2);
-    EXPECT_EQ(mouseClickKind(), 0);
+    EXPECT_EQ(mouseClickKind(warpOn), 2);
+    EXPECT_EQ(mouseClickKind(warpOn), 0);
 }
 
 TEST_F(DisplayMouse, AHeldButtonIsWaitedForUntilItsRelease) {
@@ -141,7 +141,7 @@ TEST_F(DisplayMouse, AHeldButtonIsWaitedForUntilItsRelease) {
     mouseInputButton(0, true);
     // Nothing else would release it here; the release count ends the wait.
     mouseDriver.releases[0] = 1;
-    EXPECT_EQ(mouseClickKind(), 1);
+    EXPECT_EQ(mouseClickKind(warpOn), 1);
     EXPECT_EQ(mouseDriver.buttons, 1);  // still held: only the count ended the wait
 }
 
@@ -167,7 +167,7 @@ int recordResults(uint16_t (*classify)()) {
     }
     return 0;
 }
-int classifyClicks() { return recordResults(mouseClickKind); }
+int classifyClicks() { return recordResults([] { return mouseClickKind(warpOn); }); }
 int pickerKeys() { return recordResults(pickerMouseKey); }
 
 int runScript(const char* script, int (*program)()) {

@@ -11,7 +11,7 @@
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "shell/startup.h"
 #include "support/frame_memory.h"
 
@@ -165,7 +165,7 @@ TEST_F(DisplayVideo, SharedPixelKeepsLowerStarOnVgaAndHigherStarOnEga) {
         // Stars 10 and 4000 on one pixel; star 10 has the lower number.
         star(10, 100, 50, static_cast<uint8_t>(c.mode == egaMode ? other : c.expectedClass));
         star(4000, 100, 50, static_cast<uint8_t>(c.mode == egaMode ? c.expectedClass : other));
-        plotStars();
+        plotStars(starClass, screenX, screenY, drawnStarCount);
         EXPECT_EQ(drawnColour(100, 50), colourTable[c.expectedClass]);
     }
 }
@@ -183,7 +183,7 @@ TEST_F(DisplayVideo, ClassZeroLeavesItsPixelAndOtherClassesOverwrite) {
         }
         star(100, 6, 0, 0);
         star(101, 7, 0, 3);
-        plotStars();
+        plotStars(starClass, screenX, screenY, drawnStarCount);
         EXPECT_EQ(drawnColour(6, 0), 15);
         EXPECT_EQ(drawnColour(7, 0), colourTable[3]);
         EXPECT_EQ(drawnColour(5, 0), 0);
@@ -195,7 +195,7 @@ TEST_F(DisplayVideo, PlotWritesOnlyTheStarsPixelInEveryPlane) {
     for (auto& plane : memory_.planes) std::fill(plane.begin(), plane.end(), uint8_t{0xA5});
     std::vector<uint8_t> before[4] = {memory_.planes[0], memory_.planes[1], memory_.planes[2], memory_.planes[3]};
     star(0, 13, 3, 9);  // colour 1001b: set in planes 0 and 3, cleared in 1 and 2
-    plotStars();
+    plotStars(starClass, screenX, screenY, drawnStarCount);
     const uint32_t offset = 3 * 80 + 1;
     const uint8_t mask = 0x80 >> 5;
     for (int p = 0; p < 4; ++p) {
@@ -217,7 +217,7 @@ TEST_F(DisplayVideo, LastStarIsDrawnAndTheOneAfterItIsNot) {
             clearEgaPage(backPage);
             star(count - 1, 639, 300, 7);
             star(count, 0, 0, 7);
-            plotStars();
+            plotStars(starClass, screenX, screenY, drawnStarCount);
             EXPECT_EQ(drawnColour(639, 300), colourTable[7]);
             EXPECT_EQ(drawnColour(0, 0), 0);
         }
@@ -229,7 +229,7 @@ TEST_F(DisplayVideo, VeryCloseStarIsPlottedInWhite) {
         resetMachine();
         enterMode(mode);
         star(5, 320, 200, veryCloseClass);
-        plotStars();
+        plotStars(starClass, screenX, screenY, drawnStarCount);
         EXPECT_EQ(drawnColour(320, 200), colourTable[7]) << static_cast<int>(mode);
     }
 }
@@ -240,7 +240,7 @@ TEST_F(DisplayVideo, EightColoursNeverTouchPlaneThree) {
     // plane-3 handle, which is the plane-0 buffer, and wipe the pixel's plane-0 bit.
     star(0, 40, 10, 15);
     star(1, 41, 10, 1);
-    plotStars();
+    plotStars(starClass, screenX, screenY, drawnStarCount);
     EXPECT_EQ(drawnColour(40, 10), 7);
     EXPECT_EQ(drawnColour(41, 10), 1);
     std::memset(videoMemory[3], 0, videoPlaneBytes);
@@ -301,7 +301,7 @@ TEST_F(DisplayVideo, GiantBoostRaisesDrawnStarsUpToSeven) {
         {36, veryCloseClass, 7},  // a very close giant stays in view
     };
     for (const auto& c : cases) starClass[c.star] = c.before;
-    boostGiantClasses();
+    boostGiantClasses(starClass);
     for (const auto& c : cases) EXPECT_EQ(starClass[c.star], c.after) << "star " << c.star;
 }
 

@@ -6,7 +6,7 @@
 #include "flight/motion.h"
 #include "geometry/view_state.h"
 #include "journeys/travel.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
@@ -54,6 +54,9 @@ TEST(MotionProfile, ResetGivesTheStartingState) {
     fastMode = 0;
     applyMotionProfile();
     leftDrift = 1;
+    // The warp switches belong to the status panel that shows them; the
+    // flight's reset applies the profile they name.
+    resetStatusLines();
     resetFlight();
     EXPECT_EQ(warpOn, 0);
     EXPECT_EQ(warpReversed, 1);

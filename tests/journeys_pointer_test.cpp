@@ -25,7 +25,7 @@
 #include "overlay/status_lines.h"
 #include "platform/mouse_driver.h"
 #include "platform/run.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "render/scene.h"
 #include "shell/program_state.h"
 #include "shell/shell_state.h"

@@ -54,7 +54,7 @@ TEST_F(CommandBarTest, NamesTenColumnsWide) {
 
 TEST_F(CommandBarTest, NoBarLeavesTheCornerAlone) {
     place(5, 3, 3);
-    plotStars();
+    plotStars(starClass, screenX, screenY, drawnStarCount);
     commandBarMode = 0;
     drawCommandBar();
     showDrawnFrame();

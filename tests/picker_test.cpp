@@ -8,11 +8,11 @@
 #include <string>
 
 #include "catalog/catalog.h"
-#include "catalog/picker.h"
 #include "display/mouse.h"
 #include "display/screen_text.h"
 #include "display/text.h"
 #include "display/video_modes.h"
+#include "overlay/picker.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"

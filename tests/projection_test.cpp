@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry/view_state.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "shell/startup.h"
 #include "support/projection_arrays.h"
 

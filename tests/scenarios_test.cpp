@@ -14,7 +14,7 @@
 #include "overlay/status_lines.h"
 #include "platform/mouse_driver.h"
 #include "platform/run.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "shell/main_loop.h"
 #include "support/harness.h"
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "display/mouse.h"
 #include "display/video_modes.h"
 #include "geometry/view_state.h"
-#include "display/mouse.h"
 #include "overlay/status_lines.h"
 #include "platform/machine.h"
 #include "platform/run.h"
 #include "platform/video.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "shell/startup.h"
 #include "support/harness.h"
 

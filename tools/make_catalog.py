@@ -4,7 +4,7 @@ from the Hipparcos-based star files in Debian's stellarium-data and
 kstars-data packages, plus the hand-kept tables in hand_tables.py.
 
 Usage: make_catalog.py [--stellarium-deb F] [--kstars-deb F]
-                       [--output FILE] [--report FILE]
+                       [--output FILE] [--report FILE] [--measured FILE]
 Without the .deb paths it fetches both packages with `apt-get download`
 into a temporary directory.  The output depends only on the inputs: running
 it twice gives the same file byte for byte.
@@ -31,7 +31,8 @@ NAMED_COUNT = 3004
 SATURATED = 4294967000
 LY_PER_PC = 3.2616
 MAX_COORDINATE = 1660256
-SATURATED_INDICES = [23] + list(range(31, 38)) + list(range(102, 108)) + [2354, 7758, 7778]
+# Places of the three untabulated stars too luminous for 32 bits.
+SLOT_INDICES = [2354, 7758, 7778]
 PICKER_START = [0, 493, 769, 2484, 2908]
 PICKER_END = [434, 710, 2425, 2849, 3409]
 PICKER_LENGTH = 3472
@@ -67,9 +68,12 @@ def sha256(path):
 # Components closer than this are one star to the eye and to the bright-star
 # lists: their light is added up.
 COMBINE_ARCSEC = 10.0
-# A tabulated star keeps its measured distance while the table's absolute
-# magnitude shows its real V there within this margin.
+# The L of a tabulated star shows its real V from the Sun within this margin
+# (the catalogue's 0.1-mas parallax steps and integer L cost a little).
 TABULATED_TOLERANCE = 0.15
+# A tabulated star stands within its parallax error of its measured
+# distance, and never farther off than this fraction.
+TABULATED_DISTANCE_FRACTION = 0.05
 # Epoch of the Hipparcos positions that some Stellarium records keep.
 HIPPARCOS_EPOCH = 1991.25
 
@@ -137,11 +141,6 @@ def combined_magnitude(mags):
 
 def apparent_at(m_abs, distance_ly):
     return m_abs + 5.0 * math.log10(distance_ly / LY_PER_PC) - 5.0
-
-
-def distance_for(v, m_abs):
-    """Distance (ly) at which a star of absolute magnitude m_abs shows V."""
-    return LY_PER_PC * 10.0 ** ((v - m_abs + 5.0) / 5.0)
 
 
 def separation_arcsec(a, b):
@@ -508,10 +507,10 @@ def build(pool, log):
             raise SystemExit("designation %s names %d stars" % (text, len(found)))
         return found[0]
 
-    # -- the tabulated stars: the status lines show the table's absolute
-    #    magnitude, so where it and the measured distance would show V wrong
-    #    by more than TABULATED_TOLERANCE the star goes to the distance at
-    #    which the table's magnitude shows its V.
+    # -- the tabulated stars stand at their measured distances, with the L
+    #    their V gives there (saturated where it does not fit in 32 bits;
+    #    the table then still gives the status lines a magnitude).  The
+    #    status lines show the table's absolute magnitudes as they stand.
     tabulated = []
     for i, (text, name, m_abs) in enumerate(HT.FAMOUS, start=1):
         s = find(text)
@@ -520,21 +519,9 @@ def build(pool, log):
         tabulated.append((i, s, name, "proper", m_abs))
     for i, (text, m_abs) in enumerate(HT.LUMINOUS, start=102):
         tabulated.append((i, find(text), text, "greek", m_abs))
-    lay.tabulated_moves = []
     for i, s, name, kind, m_abs in tabulated:
         s.abs_mag_table = m_abs
-        measured = s.distance
-        if abs(apparent_at(m_abs, measured) - s.v) <= TABULATED_TOLERANCE:
-            continue
-        exact = distance_for(s.v, m_abs)
-        # The catalogue's resolution of 0.1 mas in parallax where it keeps V
-        # within 0.05 mag, else the exact distance.
-        d = parallax_distance_ly(LY_PER_PC * 1000.0 / exact)
-        if abs(apparent_at(m_abs, d) - s.v) > 0.05:
-            d = exact
-        s.set_distance(d)
-        s.placement = "tabulated"
-        lay.tabulated_moves.append((i, name, s, measured, d))
+    lay.tabulated = [(i, name, s) for i, s, name, _, _ in tabulated]
     tab_keys = {s.key for _, s, _, _, _ in tabulated}
 
     # -- stars too luminous for 32 bits: the three most luminous whose
@@ -830,6 +817,11 @@ GIVEN_FIGURES = {
 }
 
 
+def magnitude_from_luminosity(lum, distance_ly):
+    """The magnitude the star's L alone gives at a distance: what its pixels show."""
+    return 10.0 - 2.5 * math.log10(float(lum) / (distance_ly * distance_ly))
+
+
 def apparent_from_sun(index, x, y, z, lum):
     d = max(math.sqrt(float(x * x + y * y + z * z)) / 256.0, 1.0 / 63279.5)
     return table_absmag(index, lum) + 5.0 * math.log10(d / LY_PER_PC) - 5.0
@@ -870,8 +862,14 @@ def check(lay, xs, ys, zs, lums, names, cols, plist):
     rule("names 0-3002: 1-16 characters of letters, digits, space and ' $ + - /", not bad, str(bad[:5]))
     rule("star 3003's name is empty", names[NAMED_COUNT - 1] == "")
     sat = [i for i in range(STAR_COUNT) if lums[i] == SATURATED]
-    rule("saturated L 4294967000 exactly at 23, 31-37, 102-107, 2354, 7758, 7778",
-         sat == SATURATED_INDICES, str(sat))
+    overflowing = [i for i, _, s in lay.tabulated if i not in HT.GIVEN_ROWS and s.overbright]
+    expected = sorted([i for i, row in HT.GIVEN_ROWS.items() if row[4] == SATURATED] + SLOT_INDICES
+                      + overflowing)
+    rule("saturated L 4294967000 exactly at the given rows 23 and 102, the slots 2354, 7758, 7778 and the "
+         "tabulated stars too luminous for 32 bits at their measured distances", sat == expected, str(sat))
+    own = [i for i, r in enumerate(lay.rows)
+           if isinstance(r, Star) and i not in HT.GIVEN_ROWS and lums[i] != stored_luminosity(r.m_abs)]
+    rule("every other L is the star's own, from its V and its catalogue distance", not own, str(own[:5]))
     rule("every L from 1 to 4294967000", all(1 <= v <= SATURATED for v in lums))
     rule("no star has X = 65535", 65535 not in xs)
     big = max(max(abs(v) for v in col) for col in (xs, ys, zs))
@@ -888,11 +886,23 @@ def check(lay, xs, ys, zs, lums, names, cols, plist):
              "%.2f ly, M %.3f, m %.2f" % got)
     # astronomy the tables must keep
     index_of = {getattr(r, "key", None): i for i, r in enumerate(lay.rows)}
-    shown = [apparent_from_sun(i, xs[i], ys[i], zs[i], lums[i]) for i in range(STAR_COUNT)]
-    drift = [(i, shown[i] - lay.rows[i].v) for i in list(range(1, 54)) + list(range(102, 108))]
-    worst = max(drift, key=lambda d: abs(d[1]))
-    rule("stars 1-53 and 102-107 show their V from the Sun within %.2f mag" % TABULATED_TOLERANCE,
-         all(abs(d) <= TABULATED_TOLERANCE for _, d in drift), "largest %+.3f at %d" % (worst[1], worst[0]))
+    far, off = [], []
+    for i, name, s in lay.tabulated:
+        if i in HT.GIVEN_ROWS:
+            continue
+        measured = LY_PER_PC * 1000.0 / s.plx
+        allowed = min((s.plx_error or 0.0) / s.plx, TABULATED_DISTANCE_FRACTION)
+        if abs(dist[i] / measured - 1.0) > allowed:
+            far.append("%s at %.1f ly, measured %.1f" % (name, dist[i], measured))
+        if lums[i] != SATURATED and abs(magnitude_from_luminosity(lums[i], dist[i]) - s.v) > TABULATED_TOLERANCE:
+            off.append("%s %.2f against V %.2f" % (name, magnitude_from_luminosity(lums[i], dist[i]), s.v))
+    rule("stars 1-53 and 102-107 outside the given rows stand at their measured distances (within the "
+         "parallax error, at most %.0f%%)" % (100 * TABULATED_DISTANCE_FRACTION), not far, "; ".join(far))
+    rule("their L, where not saturated, shows their V from the Sun within %.2f mag" % TABULATED_TOLERANCE,
+         not off, "; ".join(off))
+    arcturus = 15.0 - 5.0 * math.log10(math.sqrt(float(lums[8])) / LY_PER_PC)
+    rule("Arcturus (8): table 0.3, from L -0.31 within 0.05", table_absmag(8, lums[8]) == 0.3
+         and abs(arcturus + 0.31) <= 0.05, "from L %.3f" % arcturus)
     placed = []
     for key, plx, ra, dec, pm, epoch in real_places(lay):
         i = index_of.get(key)
@@ -1048,6 +1058,31 @@ def emit(xs, ys, zs, lums, names, plist, provenance):
     return "\n".join(out) + "\n"
 
 
+def emit_measured(lay):
+    """The measured values behind the tabulated stars outside the given rows,
+    which the catalogue test holds the tables to."""
+    out = ["// GENERATED by tools/make_catalog.py -- do not edit; run the generator instead.",
+           "// The measured values of the tabulated stars (1-53, 102-107) outside the given",
+           "// rows: parallax and its error (mas) from Stellarium's Hipparcos files, V from",
+           "// KStars' Hipparcos table with the light of components within 10\" added.",
+           "#pragma once",
+           "",
+           "struct MeasuredStar {",
+           "    int index;",
+           "    double parallaxMas;",
+           "    double parallaxErrorMas;",
+           "    double v;",
+           "};",
+           "",
+           "inline constexpr MeasuredStar measuredTabulatedStars[] = {"]
+    for i, name, s in lay.tabulated:
+        if i in HT.GIVEN_ROWS:
+            continue
+        out.append("    {%d, %r, %r, %r},  // %s" % (i, round(s.plx, 4), round(s.plx_error, 4), round(s.v, 3), name))
+    out.append("};")
+    return "\n".join(out) + "\n"
+
+
 # ------------------------------------------------------------------ report
 
 def report_text(results, notes, inputs, xs, ys, zs, lums, names, cols, lay):
@@ -1105,6 +1140,12 @@ def report_text(results, notes, inputs, xs, ys, zs, lums, names, cols, lay):
     return "\n".join(lines) + "\n"
 
 
+TABLE_MAGNITUDES_NOTE = (
+    "The status lines show the fixed table's absolute magnitudes for these 60 stars (historical values), so "
+    "their A and E can differ from modern values, while the pixels and everything else use the measured "
+    "brightness.")
+
+
 def reduction(star):
     """Which parallax reduction the Stellarium file gives for a star."""
     if star.hip is None:
@@ -1126,10 +1167,7 @@ def miss_reasons(lay, index, star, ref_v, ref_d, dist, shown):
     if given and (d_miss or v_miss):
         reasons.append("given row")
     if d_miss and not given:
-        if star.placement == "tabulated":
-            reasons.append("placed where the table's M shows its V (measured %.1f ly)"
-                           % parallax_distance_ly(star.plx))
-        elif star.placement == "fit":
+        if star.placement == "fit":
             reasons.append("moved within its parallax error to fit 32 bits")
         elif star.placement == "1997":
             reasons.append("placed by the 1997 parallax, the file's being no measurement")
@@ -1143,6 +1181,11 @@ def miss_reasons(lay, index, star, ref_v, ref_d, dist, shown):
                               " (%.1f sigma)" % (abs(star.plx - ref_plx) / sigma) if sigma else ""))
     if v_miss and not given:
         own = apparent_at(star.m_abs, dist)
+        if star.abs_mag_table is not None and abs(shown - own) > 0.02:
+            reasons.append("the status lines show the table's M %.3f; V and distance give M %.2f"
+                           % (star.abs_mag_table, star.m_abs))
+            if star.overbright:
+                reasons.append("its L, too large for 32 bits, is stored saturated")
         if abs(star.v - ref_v) > 0.15:
             what = "the source's V is %.2f" % star.v
             if star.merged:
@@ -1164,8 +1207,8 @@ def lay_lum(lay, index):
 def reference_table(lay, xs, ys, zs, lums, names, rows, title):
     index_of = {getattr(r, "key", None): i for i, r in enumerate(lay.rows)}
     out = ["### " + title, "",
-           "| star | index | distance ly | published | V from Earth | published | reason for a miss |",
-           "|---|---|---|---|---|---|---|"]
+           "| star | index | distance ly | published | V from Earth | from L | published | reason for a miss |",
+           "|---|---|---|---|---|---|---|---|"]
     counted = [0, 0, 0]
     for key, label, ref_v, ref_d in rows:
         star = None
@@ -1175,7 +1218,7 @@ def reference_table(lay, xs, ys, zs, lums, names, rows, title):
             star = lay.by_designation[key][0]
         i = index_of.get(getattr(star, "key", None)) if star is not None else None
         if i is None:
-            out.append("| %s | - | - | %.2f | - | %.2f | not in the catalogue: in neither the Hipparcos files nor "
+            out.append("| %s | - | - | %.2f | - | - | %.2f | not in the catalogue: in neither the Hipparcos files nor "
                        "the hand table |" % (label, ref_d, ref_v))
             continue
         d = math.sqrt(float(xs[i] ** 2 + ys[i] ** 2 + zs[i] ** 2)) / 256.0
@@ -1184,8 +1227,9 @@ def reference_table(lay, xs, ys, zs, lums, names, rows, title):
         counted[1] += abs(d / ref_d - 1.0) <= 0.03
         counted[2] += abs(m - ref_v) <= 0.15
         why = miss_reasons(lay, i, star, ref_v, ref_d, d, m)
-        out.append("| %s | %d | %.2f | %.2f | %.2f | %.2f | %s |"
-                   % (label, i, d, ref_d, m, ref_v, "; ".join(why)))
+        out.append("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %s |"
+                   % (label, i, d, ref_d, m, magnitude_from_luminosity(lums[i], d) if d > 0 else m, ref_v,
+                      "; ".join(why)))
     out.append("")
     out.append("%d of %d in the catalogue; %d within 3%% in distance, %d within 0.15 mag in V."
                % (counted[0], len(rows), counted[1], counted[2]))
@@ -1243,18 +1287,28 @@ def astronomy_report(lay, xs, ys, zs, lums, names):
         if i < NAMED_COUNT - 1 and r.v_brightest - r.v >= 0.05:
             lines.append("| %s | %d | %.2f | %.2f | %s |" % (names[i], i, r.v_brightest, r.v, ", ".join(r.merged)))
     lines.append("")
-    lines += ["## Tabulated stars placed by their table magnitude", ""]
-    lines.append("The status lines show a tabulated star's absolute magnitude from the table. Where that "
-                 "magnitude at the measured distance would show V wrong by more than %.2f mag, the star stands "
-                 "where it shows its V:" % TABULATED_TOLERANCE)
+    lines += ["## Tabulated stars at their measured distances", ""]
+    lines.append(TABLE_MAGNITUDES_NOTE)
     lines.append("")
-    lines.append("| index | star | V | M (table) | measured distance ly | catalogue distance ly |")
-    lines.append("|---|---|---|---|---|---|")
-    for i, name, r, measured, d in lay.tabulated_moves:
-        shown_d = "%.2f" % d
-        if i in HT.GIVEN_ROWS:
-            shown_d = "%.2f (given row)" % (math.sqrt(float(xs[i] ** 2 + ys[i] ** 2 + zs[i] ** 2)) / 256.0)
-        lines.append("| %d | %s | %.2f | %.3f | %.2f | %s |" % (i, name, r.v, r.abs_mag_table, measured, shown_d))
+    lines.append("Each stands at the distance of its parallax (Stellarium's file, to the catalogue's 0.1 mas) "
+                 "with the L its V gives there; an L too large for 32 bits is stored saturated and does not "
+                 "move the star. M from L is the absolute magnitude that L gives (what the pixels show); "
+                 "E is the magnitude from the Sun the status lines show, from the table's M. The given rows "
+                 "keep their given values.")
+    lines.append("")
+    lines.append("| index | star | parallax mas | measured distance ly | catalogue distance ly | V | M from L "
+                 "| M (table) | E shown |")
+    lines.append("|---|---|---|---|---|---|---|---|---|")
+    for i, name, r in lay.tabulated:
+        d = math.sqrt(float(xs[i] ** 2 + ys[i] ** 2 + zs[i] ** 2)) / 256.0
+        from_l = 15.0 - 5.0 * math.log10(math.sqrt(float(lums[i])) / LY_PER_PC)
+        shown_m = "%.2f" % from_l
+        if lums[i] == SATURATED:
+            shown_m += " (saturated; V gives %.2f)" % r.m_abs if i not in HT.GIVEN_ROWS else " (saturated)"
+        shown_d = "%.2f" % d + (" (given row)" if i in HT.GIVEN_ROWS else "")
+        lines.append("| %d | %s | %.2f +- %.2f | %.2f | %s | %.2f | %s | %.3f | %.2f |"
+                     % (i, name, r.plx, r.plx_error, LY_PER_PC * 1000.0 / r.plx, shown_d, r.v, shown_m,
+                        r.abs_mag_table, apparent_from_sun(i, xs[i], ys[i], zs[i], lums[i])))
     lines.append("")
     lines += ["## The hand table", ""]
     lines.append("| star | index | parallax mas | V | proper motion mas/yr | sources |")
@@ -1268,9 +1322,9 @@ def astronomy_report(lay, xs, ys, zs, lums, names):
                         row.sources))
     lines.append("")
     lines += ["## Well-known stars against published values", ""]
-    lines.append("Catalogue distance and magnitude from Earth (as the status lines show it) against the "
-                 "published figures in `tools/hand_tables.py`; every miss beyond 3% in distance or 0.15 mag "
-                 "in V carries its reason.")
+    lines.append("Catalogue distance and magnitude from Earth (as the status lines show it, and as the star's "
+                 "L gives it to the pixels) against the published figures in `tools/hand_tables.py`; every miss "
+                 "beyond 3% in distance or 0.15 mag in the shown V carries its reason.")
     lines.append("")
     lines += reference_table(lay, xs, ys, zs, lums, names, HT.REFERENCE_BRIGHTEST, "The 60 brightest")
     lines += reference_table(lay, xs, ys, zs, lums, names, HT.REFERENCE_NEAREST, "60 of the nearest")
@@ -1283,6 +1337,7 @@ def main(argv=None):
     ap.add_argument("--kstars-deb")
     ap.add_argument("--output", default=os.path.join(ROOT, "src", "catalog", "catalog_data.cpp"))
     ap.add_argument("--report", default=os.path.join(ROOT, "docs", "catalog-report.md"))
+    ap.add_argument("--measured", default=os.path.join(ROOT, "tests", "catalog_measured.h"))
     args = ap.parse_args(argv)
 
     def log(text):
@@ -1325,6 +1380,8 @@ def main(argv=None):
         return 1
     with open(args.output, "w") as f:
         f.write(emit(xs, ys, zs, lums, names, plist, provenance))
+    with open(args.measured, "w") as f:
+        f.write(emit_measured(lay))
     os.makedirs(os.path.dirname(args.report), exist_ok=True)
     with open(args.report, "w") as f:
         f.write(report)

@@ -1,10 +1,9 @@
 // The program's side of the mouse driver.
 #include "display/mouse.h"
 
-#include "flight/flight_state.h"
+#include "platform/key_codes.h"
 #include "platform/mouse_driver.h"
 #include "platform/services.h"
-#include "shell/key_codes.h"
 
 uint16_t mousePresent = 0;
 uint16_t mouseInUse = 0;
@@ -90,7 +89,7 @@ void hidePointer() {
     if (mouseInUse) mouseHidePointer();
 }
 
-uint16_t mouseClickKind() {
+uint16_t mouseClickKind(uint16_t warpOn) {
     uint16_t result = 0;
     if (mousePressCount(leftButton) != 0) {
         result = 1;

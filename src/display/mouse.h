@@ -18,7 +18,9 @@ uint16_t mouseReleaseCount(uint16_t button);
 
 void showPointer();                // only while mouseInUse
 void hidePointer();
-uint16_t mouseClickKind();         // 0 none, 1 left, 2 right, 3 left double, 4 right double
+// 0 none, 1 left, 2 right, 3 left double, 4 right double; no double clicks
+// while warping.
+uint16_t mouseClickKind(uint16_t warpOn);
 uint16_t pickerMouseKey();         // 0, 13, 328, 336, 331, 333
 
 void resetMouse();

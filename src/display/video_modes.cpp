@@ -9,8 +9,6 @@
 #include "display/mouse.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
-#include "render/projection_state.h"
-#include "shell/shell_state.h"
 
 DisplayMode displayMode = vgaMode;
 uint16_t backPage = 0;
@@ -163,8 +161,7 @@ void showFrame() {
     }
 }
 
-void plotStars() {
-    const int count = drawnStarCount;
+void plotStars(const uint8_t* starClass, const int16_t* screenX, const int16_t* screenY, int count) {
     if (displayMode == egaMode) {
         // Ascending: on a shared pixel the higher-numbered star stays.
         const uint32_t base = backPage ? egaPage1Offset : 0;
@@ -207,7 +204,7 @@ void plotStars() {
     }
 }
 
-void boostGiantClasses() {
+void boostGiantClasses(uint8_t* starClass) {
     for (const GiantBoost& boost : giantBoosts) {
         uint8_t& cls = starClass[boost.star];
         if (cls == 0) continue;

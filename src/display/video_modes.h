@@ -38,7 +38,8 @@ void clearEgaPage(uint16_t page);
 void copyPlaneBuffersToScreen();
 void displayEgaPage();
 void showFrame();
-void plotStars();
-void boostGiantClasses();
+// The first count stars of the projection's classes and pixels.
+void plotStars(const uint8_t* starClass, const int16_t* screenX, const int16_t* screenY, int count);
+void boostGiantClasses(uint8_t* starClass);
 
 void resetDisplay();

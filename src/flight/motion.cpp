@@ -1,21 +1,17 @@
 // Warp travel, the continuous spins, rolls and drifts, and the motion profile.
 #include "flight/motion.h"
 
+#include "flight/turning.h"
 #include "geometry/view_state.h"
-#include "journeys/journey_state.h"
-#include "journeys/turning.h"
-#include "render/projection.h"
-#include "shell/shell_state.h"
+#include "projection/projection.h"
 
 uint8_t pitchUpSpin = 0, pitchDownSpin = 0, turnRightSpin = 0, turnLeftSpin = 0;
 uint8_t clockwiseRoll = 0, anticlockwiseRoll = 0;
 uint8_t upDrift = 0, downDrift = 0, rightDrift = 0, leftDrift = 0;
 
-uint16_t warpOn = 0;
-uint16_t warpReversed = 1;
-uint8_t speedLevel = 3;
+uint8_t exploreOn = 0;
+uint16_t motionHappened = 0;
 
-uint8_t fastMode = 1;
 uint16_t travelSteps = 1, faceSteps = 1, exploreLegSteps = 10, exploreFaceSteps = 5, nearFaceSteps = 1;
 float spinAngle = 5.0f, stepAngle = 2.0f;
 
@@ -114,9 +110,7 @@ void resetFlight() {
     pitchUpSpin = pitchDownSpin = turnRightSpin = turnLeftSpin = 0;
     clockwiseRoll = anticlockwiseRoll = 0;
     upDrift = downDrift = rightDrift = leftDrift = 0;
-    warpOn = 0;
-    warpReversed = 1;
-    speedLevel = 3;
-    fastMode = 1;
+    exploreOn = 0;
+    motionHappened = 0;
     applyMotionProfile();
 }

@@ -1,12 +1,12 @@
-// Journey state read below the journeys: the star a click turn follows, the
-// explore tour's switches and the star under the pointer. Declarations only.
+// The explore tour's course, read by the shell. The tracked star, the tour's
+// switch and the star under the pointer live with their lowest readers
+// (included here). Declarations only.
 #pragma once
 #include <cstdint>
 #include "catalog/catalog.h"
+#include "flight/flight_state.h"          // exploreOn
+#include "overlay/labels.h"               // trackedStar
+#include "projection/projection_state.h"  // hoverStar
 
-extern StarIndex trackedStar;     // -1 when no journey runs
-extern uint8_t exploreOn;
 extern uint8_t exploreBackward;
 extern double exploreReach;
-
-extern StarIndex hoverStar;       // -1: no star under the pointer

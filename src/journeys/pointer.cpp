@@ -8,11 +8,8 @@
 #include "journeys/travel.h"
 #include "overlay/command_bar.h"
 #include "overlay/status_lines.h"
-#include "render/projection.h"
-#include "shell/key_codes.h"
-#include "shell/shell_state.h"
-
-StarIndex hoverStar = noStar;
+#include "platform/key_codes.h"
+#include "projection/projection.h"
 
 namespace {
 
@@ -156,7 +153,7 @@ uint16_t handleMouse(bool readClicks) {
     // Without click reading the steps below can only yield an edge command,
     // which the frame composer would ignore; it calls updatePointerHover
     // alone, with the same effect.
-    const uint16_t click = readClicks ? mouseClickKind() : uint16_t{noClick};
+    const uint16_t click = readClicks ? mouseClickKind(warpOn) : uint16_t{noClick};
     const uint16_t command = pointerCommand(x, y, click);
     if (command != 0) return command;
     switch (click) {
@@ -186,8 +183,4 @@ void doubleClickTravel(StarIndex star) {
     walkOutOfSphere(q, d);
     flyTo(q, travelSteps);
     faceTarget(targetPosition, faceSteps);
-}
-
-void resetPointerState() {
-    hoverStar = noStar;
 }

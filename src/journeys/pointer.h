@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "catalog/catalog.h"
 #include "journeys/journey_state.h"
-#include "journeys/pointer_hover.h"
+#include "projection/pointer_hover.h"
 
 // Refreshes hoverStar and pointerDir; with readClicks, also classifies the
 // pending click. Returns 0 or a key code (always above 4) for the frame step;
@@ -20,4 +20,3 @@ uint16_t pointerCommand(int16_t x, int16_t y, uint16_t click);
 // to just beyond 10000 ly from the Sun and then facing it.
 void doubleClickTravel(StarIndex star);
 
-void resetPointerState();

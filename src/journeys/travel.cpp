@@ -7,15 +7,13 @@
 #include "display/text.h"
 #include "display/video_modes.h"
 #include "flight/motion.h"
+#include "flight/turning.h"
 #include "geometry/view_state.h"
-#include "journeys/turning.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "render/scene.h"
 
-StarIndex trackedStar = noStar;
-uint8_t exploreOn = 0;
 uint8_t exploreBackward = 0;
 double exploreReach = 0.0;
 
@@ -228,8 +226,6 @@ StarIndex pickExploreTarget() {
 }
 
 void resetJourneys() {
-    trackedStar = noStar;
-    exploreOn = 0;
     exploreBackward = 0;
     exploreReach = 0.0;
 }

@@ -10,15 +10,14 @@
 
 #include "display/text.h"
 #include "display/video_modes.h"
-#include "journeys/journey_state.h"
-#include "render/projection_state.h"
-#include "shell/shell_state.h"
+#include "projection/projection_state.h"
 
 uint16_t labelsOn = 1;
 uint8_t labelLevel = 1;
 const int16_t labelBudget[15] = {5, 10, 15, 20, 30, 40, 50, 75, 100, 125, 150, 200, 250, 300, 400};
 uint8_t plainLabelColours = 0;
 int16_t labelCount = 0;
+StarIndex trackedStar = noStar;
 StarIndex labelList[labelCapacity] = {};
 StarIndex previousLabels[labelCapacity] = {};
 
@@ -295,5 +294,6 @@ void resetLabels() {
     labelCount = 0;
     std::memset(labelList, 0, sizeof labelList);
     std::memset(previousLabels, 0, sizeof previousLabels);
+    trackedStar = noStar;
     occupancyLive = false;
 }

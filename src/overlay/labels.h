@@ -13,6 +13,8 @@ extern uint8_t plainLabelColours;
 extern int16_t labelCount;
 extern StarIndex labelList[labelCapacity];
 extern StarIndex previousLabels[labelCapacity];
+// The star a click turn follows, labelled first; the journeys set it.
+extern StarIndex trackedStar;     // -1 when no journey runs
 
 void drawLabels();
 void tryLabel(StarIndex s, LabelTest kind);

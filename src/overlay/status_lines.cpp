@@ -10,16 +10,19 @@
 #include "display/mouse.h"
 #include "display/text.h"
 #include "display/video_modes.h"
-#include "flight/flight_state.h"
 #include "geometry/vector.h"
 #include "geometry/view_state.h"
-#include "journeys/journey_state.h"
-#include "render/projection_state.h"
-#include "shell/shell_state.h"
+#include "projection/projection_state.h"
 
 uint8_t statusPanelOn = 1, toSunLineOn = 1, centerLineOn = 1, nearestLineOn = 1;
 uint8_t near2LineOn = 0, near3LineOn = 0, near4LineOn = 0, mouseLineOn = 1;
 int16_t panelBaseY = 472;
+
+uint16_t warpOn = 0;
+uint16_t warpReversed = 1;
+uint8_t speedLevel = 3;
+uint8_t fastMode = 1;
+uint8_t blandColours = 0;
 
 namespace {
 
@@ -233,4 +236,9 @@ void resetStatusLines() {
     near4LineOn = 0;
     mouseLineOn = 1;
     panelBaseY = 472;
+    warpOn = 0;
+    warpReversed = 1;
+    speedLevel = 3;
+    fastMode = 1;
+    blandColours = 0;
 }

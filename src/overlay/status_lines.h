@@ -8,6 +8,15 @@ extern uint8_t statusPanelOn, toSunLineOn, centerLineOn, nearestLineOn;
 extern uint8_t near2LineOn, near3LineOn, near4LineOn, mouseLineOn;
 extern int16_t panelBaseY;        // 472 on VGA, 342 on EGA
 
+// The warp switches and motion profile the panel shows; the flight and the
+// keys set them, the composer reads warp too.
+extern uint16_t warpOn;
+extern uint16_t warpReversed;     // initial 1
+extern uint8_t speedLevel;        // 0..9, initial 3
+extern uint8_t fastMode;          // initial 1 (Fast)
+// The key table's bland-colours switch.
+extern uint8_t blandColours;
+
 struct StarMagnitudes { double here, absolute, fromEarth; };  // H, A, E
 StarMagnitudes starMagnitudes(StarIndex s, double distanceLy);
 

@@ -4,14 +4,12 @@
 
 #include "display/present.h"
 #include "display/video_modes.h"
-#include "flight/flight_state.h"
 #include "geometry/view_state.h"
-#include "journeys/pointer_hover.h"
 #include "overlay/command_bar.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
-#include "render/projection.h"
-#include "shell/shell_state.h"
+#include "projection/pointer_hover.h"
+#include "projection/projection.h"
 
 namespace {
 
@@ -63,10 +61,10 @@ void refineNearStars() {
 
 void composeFrame() {
     refineNearStars();
-    boostGiantClasses();
+    boostGiantClasses(starClass);
     // Warping with no star ahead leaves nothing in view to plot or label.
     if (!(warpOn != 0 && nearestStars[0] == noStar)) {
-        plotStars();
+        plotStars(starClass, screenX, screenY, drawnStarCount);
         drawLabels();
     }
     drawCommandBar();

@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "catalog/picker.h"
 #include "display/mouse.h"
 #include "display/text.h"
 #include "display/video_modes.h"
@@ -11,15 +10,15 @@
 #include "journeys/travel.h"
 #include "overlay/command_bar.h"
 #include "overlay/labels.h"
+#include "overlay/picker.h"
 #include "overlay/status_lines.h"
+#include "platform/key_codes.h"
 #include "platform/services.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "render/scene.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
-#include "shell/key_codes.h"
 
-uint8_t blandColours = 0;
 
 namespace {
 
@@ -592,4 +591,3 @@ void confirmExit() {
     textOnVisibleFrame = 0;
 }
 
-void resetCommands() { blandColours = 0; }

@@ -12,4 +12,3 @@ void confirmExit();
 constexpr int commandKeyCount = 81;
 bool isCommandKey(uint16_t key);
 
-void resetCommands();

@@ -9,7 +9,7 @@
 #include "overlay/command_bar.h"
 #include "overlay/status_lines.h"
 #include "platform/services.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "render/scene.h"
 #include "shell/main_loop.h"
 
@@ -165,8 +165,8 @@ void runIntro() {
         takeViewSnapshot();
         projectForwardFlight();
         refineNearStars();
-        boostGiantClasses();
-        plotStars();
+        boostGiantClasses(starClass);
+        plotStars(starClass, screenX, screenY, drawnStarCount);
         if (step < firstStep) drawWelcomeText(t);
         displayMode = flipMode;
         presentFrame();

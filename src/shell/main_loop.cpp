@@ -7,15 +7,14 @@
 #include "journeys/pointer.h"
 #include "journeys/travel.h"
 #include "overlay/status_lines.h"
+#include "platform/key_codes.h"
 #include "platform/services.h"
 #include "platform/video.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "render/scene.h"
 #include "shell/commands.h"
-#include "shell/key_codes.h"
 
 uint16_t redrawWanted = 0;
-uint16_t motionHappened = 0;
 uint16_t mouseCommand = 0;
 uint16_t frameActivity = 0;
 uint16_t quitRequested = 0;
@@ -73,7 +72,6 @@ void runMainLoop() {
 
 void resetMainLoop() {
     redrawWanted = 0;
-    motionHappened = 0;
     mouseCommand = 0;
     frameActivity = 0;
     quitRequested = 0;

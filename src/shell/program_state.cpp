@@ -10,7 +10,7 @@
 #include "overlay/command_bar.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "shell/commands.h"
 #include "shell/intro.h"
 #include "shell/main_loop.h"
@@ -18,20 +18,20 @@
 #include "shell/state_file.h"
 
 void resetProgramState() {
-    resetStartup();
-    resetIntro();
-    resetMainLoop();
-    resetCommands();
+    // From the ground up: a layer's reset may read what a lower one owns
+    // (resetFlight applies the profile the panel's fastMode names).
     resetViewState();
-    resetProjection();
-    resetFlight();
-    resetJourneys();
-    resetPointerState();
     resetDisplay();
     resetText();
     resetMouse();
+    resetProjection();
     resetStatusLines();
     resetLabels();
     resetCommandBar();
+    resetFlight();
+    resetJourneys();
+    resetStartup();
+    resetIntro();
+    resetMainLoop();
     resetStartView();
 }

@@ -1,20 +1,17 @@
-// What the shell decides and every other subsystem reads: the start-up facts,
-// the frame step's words and the bland-colours switch. Declarations only, so
-// any layer may read them without depending on the shell's operations.
+// What the shell decides and reads across its files: the coprocessor report
+// and the frame step's words. The facts and switches lower layers read live
+// with their lowest reader; included here so the shell sees them in one place.
 #pragma once
 #include <cstdint>
+#include "flight/flight_state.h"           // motionHappened
+#include "overlay/status_lines.h"          // blandColours
+#include "projection/projection_state.h"   // cpuIs386, drawnStarCount
 
-// Start-up facts (set once by programMain).
-extern uint16_t cpuIs386;
+// Start-up fact (set once by programMain).
 extern uint16_t coprocessorPresent;
-extern uint16_t drawnStarCount;   // 7780, or 3003 below the 386
 
 // The frame step's words.
 extern uint16_t redrawWanted;
-extern uint16_t motionHappened;
 extern uint16_t mouseCommand;
 extern uint16_t frameActivity;
 extern uint16_t quitRequested;
-
-// Key table switch read by the status panel.
-extern uint8_t blandColours;

@@ -9,15 +9,13 @@
 #include "overlay/status_lines.h"
 #include "platform/machine.h"
 #include "platform/services.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "render/scene.h"
 #include "shell/intro.h"
 #include "shell/main_loop.h"
 #include "shell/state_file.h"
 
-uint16_t cpuIs386 = 0;
 uint16_t coprocessorPresent = 0;
-uint16_t drawnStarCount = catalogStarCount;
 
 namespace {
 
@@ -182,8 +180,4 @@ int programMain() {
     return 0;
 }
 
-void resetStartup() {
-    cpuIs386 = 0;
-    coprocessorPresent = 0;
-    drawnStarCount = catalogStarCount;
-}
+void resetStartup() { coprocessorPresent = 0; }

@@ -16,7 +16,7 @@
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
 #include "platform/run.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "shell/commands.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"

@@ -1,6 +1,6 @@
 #include "support/frame_memory.h"
 
-#include "render/projection.h"
+#include "projection/projection.h"
 
 void TestFrameMemory::installStarArrays() {
     starX.assign(starCapacity, 0);

@@ -8,7 +8,7 @@
 #include "platform/machine.h"
 #include "platform/run.h"
 #include "platform/services.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
 #include "support/start_up.h"

@@ -16,7 +16,7 @@
 #include "journeys/pointer.h"
 #include "platform/machine.h"
 #include "platform/video.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
 #include "support/frame_memory.h"

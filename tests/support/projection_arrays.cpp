@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "display/video_modes.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 
 namespace {
 

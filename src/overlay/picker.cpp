@@ -1,4 +1,4 @@
-#include "catalog/picker.h"
+#include "overlay/picker.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include "display/mouse.h"
 #include "display/text.h"
 #include "display/video_modes.h"
+#include "platform/key_codes.h"
 #include "platform/services.h"
-#include "shell/key_codes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Star projection. The 386 path is exact integer and fixed-point arithmetic:
 // every wrap, truncation and shift below is part of the picture, so sums
 // that may wrap are done in unsigned 32-bit and converted back.
-#include "render/projection.h"
+#include "projection/projection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,9 @@
 
 #include "display/video_modes.h"
 #include "geometry/view_state.h"
-#include "shell/shell_state.h"
+
+uint16_t cpuIs386 = 0;
+uint16_t drawnStarCount = catalogStarCount;
 
 int32_t cameraUnits[3] = {0, 0, 0};
 int16_t frameFixed[9] = {};
@@ -488,6 +490,8 @@ void insertNearest(StarIndex i, uint64_t distanceSq) {
 }
 
 void resetProjection() {
+    cpuIs386 = 0;
+    drawnStarCount = catalogStarCount;
     std::fill(std::begin(cameraUnits), std::end(cameraUnits), 0);
     std::fill(std::begin(frameFixed), std::end(frameFixed), int16_t{0});
     std::fill(std::begin(frameCopy), std::end(frameCopy), 0.0);
@@ -495,4 +499,5 @@ void resetProjection() {
     resetNearest();
     centreStar = noStar;
     centreStarSecond = noStar;
+    hoverStar = noStar;
 }

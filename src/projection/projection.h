@@ -2,7 +2,7 @@
 // pixels, the four nearest stars and the centre star.
 #pragma once
 #include <cstdint>
-#include "render/projection_state.h"
+#include "projection/projection_state.h"
 
 void fillInvSqrtTable();
 void takeViewSnapshot();
@@ -12,5 +12,6 @@ void projectForwardFlight();
 void resetCandidates();
 void insertNearest(StarIndex i, uint64_t distanceSq);
 
-// Clears the projection state (not the working-array pointers).
+// Clears the projection state (not the working-array pointers), the machine
+// facts and the star under the pointer.
 void resetProjection();

@@ -1,5 +1,5 @@
 // What lies under the mouse pointer.
-#include "journeys/pointer_hover.h"
+#include "projection/pointer_hover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,9 @@
 #include "display/mouse.h"
 #include "display/video_modes.h"
 #include "geometry/view_state.h"
-#include "render/projection_state.h"
-#include "shell/shell_state.h"
+#include "projection/projection_state.h"
+
+StarIndex hoverStar = noStar;
 
 namespace {
 

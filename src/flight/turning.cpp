@@ -1,8 +1,8 @@
 // Turning the camera in place toward a point by trial rotations.
-#include "journeys/turning.h"
+#include "flight/turning.h"
 
 #include "geometry/view_state.h"
-#include "render/projection.h"
+#include "projection/projection.h"
 
 namespace {
 

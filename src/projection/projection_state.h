@@ -8,6 +8,10 @@ constexpr int starCapacity = 7800;
 constexpr int candidateFlagCount = 7788;
 constexpr int invSqrtEntries = 4100;
 
+// Start-up facts about the machine (set once by programMain).
+extern uint16_t cpuIs386;
+extern uint16_t drawnStarCount;   // 7780, or 3003 below the 386
+
 // View snapshot.
 extern int32_t cameraUnits[3];
 extern int16_t frameFixed[9];   // right, down, forward x 32760
@@ -26,5 +30,8 @@ extern StarIndex nearestStars[4];
 extern uint64_t nearestDistSq[4];
 extern StarIndex centreStar;
 extern StarIndex centreStarSecond;
+
+// The star under the mouse pointer (projection/pointer_hover.cpp).
+extern StarIndex hoverStar;       // -1: none
 
 constexpr uint8_t veryCloseClass = 255;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "catalog/catalog.h"
 #include "geometry/vector.h"
-#include "journeys/journey_state.h"
+#include "projection/projection_state.h"
 
 // The first drawn star (lowest index) within two pixels of (x, y) in both
 // directions, from the last projection; noStar when there is none.

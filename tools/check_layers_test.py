@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Tests of check_layers.py: the real tree passes; a copy of it with one
+planted include that runs back up, or a host header above the platform, or
+a folder the checker does not know, fails and names the file."""
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOLS = pathlib.Path(__file__).resolve().parent
+CHECKER = TOOLS / "check_layers.py"
+SRC = TOOLS.parent / "src"
+
+
+def run_checker(src):
+    return subprocess.run([sys.executable, str(CHECKER), str(src)], capture_output=True, text=True)
+
+
+class CheckLayersTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.src = pathlib.Path(self.tmp.name) / "src"
+        shutil.copytree(SRC, self.src)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def plant(self, rel, line):
+        path = self.src / rel
+        path.write_text(path.read_text() + f"\n{line}\n")
+
+    def test_the_tree_passes(self):
+        result = run_checker(self.src)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_planted_includes_fail(self):
+        cases = [
+            # (file, planted line, words the report must hold)
+            ("display/mouse.cpp", '#include "flight/motion.h"', ["display/mouse.cpp", "upward"]),
+            # A state header is its folder's level like any other file.
+            ("display/video_modes.cpp", '#include "shell/shell_state.h"', ["display/video_modes.cpp", "upward"]),
+            ("projection/projection_state.h", '#include "overlay/labels.h"',
+             ["projection/projection_state.h", "upward"]),
+            ("catalog/catalog.h", '#include "geometry/vector.h"', ["catalog/catalog.h", "upward"]),
+            ("render/scene.cpp", '#include "journeys/pointer.h"', ["render/scene.cpp", "upward"]),
+            ("overlay/labels.cpp", "#include <SDL.h>", ["overlay/labels.cpp", "host"]),
+            ("flight/motion.cpp", '#include "nowhere/thing.h"', ["flight/motion.cpp", "no layer"]),
+        ]
+        for rel, line, words in cases:
+            with self.subTest(rel=rel, line=line):
+                original = (self.src / rel).read_text()
+                self.plant(rel, line)
+                result = run_checker(self.src)
+                (self.src / rel).write_text(original)
+                self.assertEqual(result.returncode, 1, result.stdout)
+                for word in words:
+                    self.assertIn(word, result.stderr)
+
+    def test_downward_and_same_folder_includes_pass(self):
+        self.plant("journeys/travel.cpp", '#include "display/present.h"')
+        self.plant("overlay/picker.cpp", '#include "overlay/labels.h"')
+        self.plant("platform/sdl_host.cpp", "#include <SDL.h>")
+        result = run_checker(self.src)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_an_unknown_folder_fails(self):
+        (self.src / "attic").mkdir()
+        (self.src / "attic" / "old.cpp").write_text('#include "platform/video.h"\n')
+        result = run_checker(self.src)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("attic/old.cpp", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
