@@ -165,6 +165,7 @@ uint64_t recomputedDistSq[catalogStarCount];
 // build for them, picked when the program starts.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define VICINO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define VICINO_AVX2
 #else
 #define VICINO_VECTOR_CLONES
 #endif
@@ -182,14 +183,30 @@ void squaredDistances(const int32_t* __restrict xs, const int32_t* __restrict ys
     }
 }
 
-VICINO_VECTOR_CLONES
+// Directions from the squared distances, with inverseLength: its bit scan
+// suits plain code, and units without a table gather gain nothing from
+// vectors here.
 void starDirections(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
                     uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
-                    const uint32_t* __restrict table, int16_t* __restrict dirs) {
+                    int16_t* __restrict dirs) {
+    for (int i = 0; i < catalogStarCount; ++i) {
+        const uint32_t k = inverseLength(distances[i]);
+        dirs[3 * i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(xs[i]) - cx), k);
+        dirs[3 * i + 1] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(ys[i]) - cy), k);
+        dirs[3 * i + 2] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(zs[i]) - cz), k);
+    }
+}
+
+#ifdef VICINO_AVX2
+// The same for AVX2, which gathers from the table: the normalisation with
+// compares for the bit lengths, which vector units have (they have no bit
+// scan), so that the loop runs as vector code.
+__attribute__((target("avx2")))
+void starDirectionsAvx2(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
+                        uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
+                        const uint32_t* __restrict table, int16_t* __restrict dirs) {
     for (int i = 0; i < catalogStarCount; ++i) {
         const uint64_t d = distances[i];
-        // The normalisation of inverseLength with compares for the bit
-        // lengths, which vector units have (they have no bit scan).
         const uint32_t high = static_cast<uint32_t>(d >> 32);
         uint32_t shift = 0;
         for (uint32_t j = 0; j < 16; ++j) shift += uint32_t{high >= (uint32_t{1} << (2 * j))};
@@ -202,6 +219,7 @@ void starDirections(const int32_t* __restrict xs, const int32_t* __restrict ys, 
         dirs[3 * i + 2] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(zs[i]) - cz), k);
     }
 }
+#endif
 
 void recomputeInteger() {
     resetNearest();
@@ -215,9 +233,16 @@ void recomputeInteger() {
             fourth = nearestDistSq[3];
         }
     }
-    starDirections(starX, starY, starZ, static_cast<uint32_t>(cameraUnits[0]),
-                   static_cast<uint32_t>(cameraUnits[1]), static_cast<uint32_t>(cameraUnits[2]), recomputedDistSq,
-                   invSqrtTable, starDirection);
+    const auto cx = static_cast<uint32_t>(cameraUnits[0]);
+    const auto cy = static_cast<uint32_t>(cameraUnits[1]);
+    const auto cz = static_cast<uint32_t>(cameraUnits[2]);
+#ifdef VICINO_AVX2
+    if (__builtin_cpu_supports("avx2")) {
+        starDirectionsAvx2(starX, starY, starZ, cx, cy, cz, recomputedDistSq, invSqrtTable, starDirection);
+        return;
+    }
+#endif
+    starDirections(starX, starY, starZ, cx, cy, cz, recomputedDistSq, starDirection);
 }
 
 void recomputeFloat() {
