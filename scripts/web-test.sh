@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The browser test: builds the native program and the web version, installs
 # the test driver (puppeteer-core, pngjs) from npm and runs the test in
-# Debian's Chromium. Not part of ./test.sh because of the large installs.
+# Debian's Chromium and Firefox ESR. Not part of ./test.sh because of the
+# large installs. The page's screenshots go to build-web/screenshots, or to
+# the folder given with --screenshots DIR (docs, to renew the README's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh emscripten node-acorn chromium
+shots=build-web/screenshots
+if [ "${1:-}" = "--screenshots" ] && [ -n "${2:-}" ]; then shots="$2"; fi
+scripts/install-deps.sh emscripten node-acorn chromium firefox-esr python3
 command -v npm >/dev/null || scripts/install-deps.sh nodejs npm
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target vicinoscope -j"$(nproc)"
 scripts/web-build.sh
 (cd web/test && npm install --no-audit --no-fund --no-package-lock --loglevel=error)
-node web/test/browser-test.mjs build-web build/vicinoscope
+node web/test/browser-test.mjs build-web build/vicinoscope "$shots"

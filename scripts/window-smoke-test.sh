@@ -49,6 +49,9 @@ xdotool key --window "$window" 7
 sleep 0.3
 xdotool key --window "$window" F1
 sleep 0.3
+# Shift-K: the constellation figures, lines only.
+xdotool key --window "$window" shift+k
+sleep 0.3
 
 # Fullscreen on and off, with F11 and with Alt-Enter.
 read -r window_w window_h < <(size)
@@ -160,6 +163,7 @@ wait $pid || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status"
 grep -q '"speedLevel": 6' "$work/state.json" || fail "the speed key was not seen: $(cat "$work/state.json")"
 grep -q '"commandBarMode": 0' "$work/state.json" || fail "F1 was not seen"
+grep -q '"figureMode": 1' "$work/state.json" || fail "K did not switch the constellation figures on"
 grep -q '"plainLabelColours": 0' "$work/state.json" || fail "the key closing the key reference reached the program"
 grep -q '"quitRequested": 1' "$work/state.json" || fail "the exit was not confirmed"
 # A skipped flight stops far out; a whole one ends at the Earth's orbit.

@@ -101,14 +101,14 @@ TEST_F(CommandsTest, KeyTableHoldsExactlyTheCommandKeys) {
         left, ctrlLeft, altLeft, tab, shiftTab, 'C', 'c', 'A', 'a', 'R', 'r', 'L', 'l', 'U', 'u', 'D', 'd',
         'I', 'i', 'M', 'm', 'W', 'w', space, ',', '.', '/', ins, 'S', 's', home, 'N', 'n', 'H', 'h', 'x',
         'X', end, 'V', 'v', 'G', 'g', 'F', 'f', 'E', 'e', 'T', '+', '-', enter, 't', 'B', 'b', f1, f1 + 1,
-        f1 + 2, f1 + 3, f1 + 4, f1 + 5, f1 + 6, f1 + 7, f1 + 8, f1 + 9, '<', '>', '=', backspace,
+        f1 + 2, f1 + 3, f1 + 4, f1 + 5, f1 + 6, f1 + 7, f1 + 8, f1 + 9, '<', '>', '=', backspace, 'K',
     };
     static_assert(std::size(table) == commandKeyCount);
     for (uint16_t k : table) EXPECT_TRUE(isCommandKey(k)) << k;
     int rows = 0;
     for (uint32_t k = 0; k < 512; ++k) rows += isCommandKey(static_cast<uint16_t>(k)) ? 1 : 0;
     EXPECT_EQ(rows, commandKeyCount);
-    for (uint16_t k : {uint16_t{'0'}, uint16_t{'5'}, uint16_t{'z'}, uint16_t{'K'}, altX}) EXPECT_FALSE(isCommandKey(k));
+    for (uint16_t k : {uint16_t{'0'}, uint16_t{'5'}, uint16_t{'z'}, uint16_t{'k'}, altX}) EXPECT_FALSE(isCommandKey(k));
 }
 
 struct PairCase {

@@ -227,89 +227,95 @@ void placeForWarp(double distanceLy, const ViewFrame& frame, uint16_t reversed, 
     speedLevel = level;
 }
 
-void expectTurnedBackToTheSun(const Point& where) {
-    EXPECT_NEAR((cameraPosition - where).length(), 0.0, ly(1e-6));
-    EXPECT_LT(degreesBetween(cameraFrame.forward, asVector(targetPosition - cameraPosition)), 0.1);
-    EXPECT_EQ(warpDirection, cameraFrame.forward);
-    EXPECT_EQ(warpReversed, 0);
-    EXPECT_EQ(warpOn, 1);
+// facingMinusY turned away from the straight line out, so that the turn
+// back to the Sun is not a plain half turn.
+ViewFrame obliquelyOut(double right, double up) {
+    ViewFrame f = facingMinusY;
+    f.turnRight(right);
+    f.turnUp(up);
+    return f;
 }
+
+// The Sun's angles off the line of sight, left-right and up-down, in degrees.
+void sunAngles(double& horizontal, double& vertical) {
+    const Vector toSun = normalised(asVector(targetPosition - cameraPosition));
+    const double f = dot(toSun, cameraFrame.forward);
+    horizontal = std::atan2(dot(toSun, cameraFrame.right), f) / radiansPerDegree;
+    vertical = std::atan2(dot(toSun, cameraFrame.down), f) / radiansPerDegree;
+}
+
+enum class Nearest { asComputed, empty };
+
+struct WarpCase {
+    const char* what;
+    double startLy;       // out on the -y axis
+    ViewFrame frame;      // its forward axis is the warp direction
+    uint16_t reversed;
+    uint8_t level;
+    Nearest nearest;
+    int16_t cpuIs386;
+    bool turnsBack;
+    double afterLy;       // from the Sun after this step, or after a turn-back after the next one
+};
 }  // namespace
 
-TEST(WarpStep, TurnsBackAtTheInnerEdge) {
+// One warp step each: a step along the warp direction, or at an edge (or
+// with nothing in front, on a 386) a turn back to the Sun that leaves the
+// camera where it was, the Sun centred within half the 0.1-degree fine step
+// in each direction, the warp running forwards along the new line of sight.
+TEST(WarpStep, MovesOrTurnsBackAtTheEdges) {
     onMachine([] {
-        // 9950 ly out, heading outwards at 100 ly per frame.
-        placeForWarp(9950, facingMinusY, 0, 9);
-        const Point start = cameraPosition;
-        warpStep();
-        expectTurnedBackToTheSun(start);
-        // The next frame carries the camera 100 ly towards the Sun.
-        warpStep();
-        EXPECT_NEAR(cameraPosition.length(), ly(9850), ly(1e-3));
-    });
-}
-
-TEST(WarpStep, ReversedWarpTurnsBackAndRunsForwards) {
-    onMachine([] {
-        // Looking at the Sun but backing away from it.
-        placeForWarp(9999.5, cameraFrame, 1, 3);
-        const Point start = cameraPosition;
-        warpStep();
-        expectTurnedBackToTheSun(start);
-        warpStep();
-        EXPECT_NEAR(cameraPosition.length(), ly(9998.5), ly(1e-3));
-    });
-}
-
-TEST(WarpStep, BeyondTheInnerEdgeTheLimitIsTheOuterEdge) {
-    onMachine([] {
-        placeForWarp(10000.5, facingMinusY, 0, 9);
-        warpStep();
-        EXPECT_NEAR(cameraPosition.length(), ly(10100.5), ly(1e-3));
-        EXPECT_EQ(cameraFrame, facingMinusY);
-
-        placeForWarp(24950, facingMinusY, 0, 9);
-        const Point start = cameraPosition;
-        warpStep();
-        expectTurnedBackToTheSun(start);
-
-        // Inside 10000 ly again, the inner edge counts once more.
-        placeForWarp(9995, facingMinusY, 0, 6);
-        const Point inner = cameraPosition;
-        warpStep();
-        expectTurnedBackToTheSun(inner);
-    });
-}
-
-TEST(WarpStep, FromBeyondTheOuterEdgeWarpInwardsStillMoves) {
-    onMachine([] {
-        // Looking at the Sun from 26000 ly (reachable with 'W' after 'x').
-        placeForWarp(26000, cameraFrame, 0, 0);
-        warpStep();
-        EXPECT_NEAR(cameraPosition.length(), ly(25999.9), ly(1e-4));
-        // Outwards from there it turns back.
-        placeForWarp(26000, facingMinusY, 0, 0);
-        const Point start = cameraPosition;
-        warpStep();
-        expectTurnedBackToTheSun(start);
-    });
-}
-
-TEST(WarpStep, EmptyNearestListTurnsBackOnlyOnA386) {
-    onMachine([] {
-        ASSERT_EQ(cpuIs386, 1);
-        placeForWarp(5000, facingMinusY, 0, 3);
-        const Point start = cameraPosition;
-        for (StarIndex& s : nearestStars) s = noStar;   // nothing left in front
-        warpStep();
-        expectTurnedBackToTheSun(start);
-
-        placeForWarp(5000, facingMinusY, 0, 3);
-        for (StarIndex& s : nearestStars) s = noStar;
-        cpuIs386 = 0;
-        warpStep();
-        EXPECT_NEAR(cameraPosition.length(), ly(5001), ly(1e-4));
-        EXPECT_EQ(cameraFrame, facingMinusY);
+        const ViewFrame facingSun = cameraFrame;
+        const WarpCase cases[] = {
+            {"inner edge, outwards at 100 ly", 9950, facingMinusY, 0, 9, Nearest::asComputed, 1, true, 9850},
+            {"reversed, backing away from the Sun", 9999.5, facingSun, 1, 3, Nearest::asComputed, 1, true, 9998.5},
+            {"just inside the inner edge", 9999.85, facingMinusY, 0, 0, Nearest::asComputed, 1, false, 9999.95},
+            {"just past the inner edge", 9999.95, facingMinusY, 0, 0, Nearest::asComputed, 1, true, 9999.85},
+            {"beyond the inner edge the outer edge is the limit", 10000.5, facingMinusY, 0, 9, Nearest::asComputed,
+             1, false, 10100.5},
+            {"outer edge", 24950, facingMinusY, 0, 9, Nearest::asComputed, 1, true, 24850},
+            {"inside 10000 ly again the inner edge counts", 9995, facingMinusY, 0, 6, Nearest::asComputed, 1, true,
+             9985},
+            {"beyond the outer edge inwards still moves", 26000, facingSun, 0, 0, Nearest::asComputed, 1, false,
+             25999.9},
+            {"beyond the outer edge outwards turns back", 26000, facingMinusY, 0, 0, Nearest::asComputed, 1, true,
+             25999.9},
+            // The camera has not moved, so the list is not recomputed: still
+            // nothing in front, and the next step turns back again.
+            {"nothing in front on a 386", 5000, facingMinusY, 0, 3, Nearest::empty, 1, true, 5000},
+            {"nothing in front below the 386 goes on", 5000, facingMinusY, 0, 3, Nearest::empty, 0, false, 5001},
+            {"obliquely out, right and up", 9999, obliquelyOut(37.3, 21.7), 0, 6, Nearest::asComputed, 1, true, 9989},
+            {"obliquely out, left and down", 9999, obliquelyOut(-52.6, -33.1), 0, 6, Nearest::asComputed, 1, true,
+             9989},
+            {"obliquely out, nearly sideways", 9999, obliquelyOut(71.45, 8.35), 0, 6, Nearest::asComputed, 1, true,
+             9989},
+        };
+        for (const WarpCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            cpuIs386 = 1;
+            placeForWarp(c.startLy, c.frame, c.reversed, c.level);
+            if (c.nearest == Nearest::empty)
+                for (StarIndex& s : nearestStars) s = noStar;
+            cpuIs386 = c.cpuIs386;
+            const Point start = cameraPosition;
+            warpStep();
+            EXPECT_EQ(warpOn, 1);
+            if (c.turnsBack) {
+                EXPECT_NEAR(lyBetween(cameraPosition, start), 0.0, 1e-9) << "no move";
+                double horizontal = 0, vertical = 0;
+                sunAngles(horizontal, vertical);
+                EXPECT_LE(std::fabs(horizontal), 0.05 + 1e-9);
+                EXPECT_LE(std::fabs(vertical), 0.05 + 1e-9);
+                EXPECT_EQ(warpDirection, cameraFrame.forward);
+                EXPECT_EQ(warpReversed, 0);
+                warpStep();  // the next frame carries the camera towards the Sun
+            } else {
+                EXPECT_EQ(cameraFrame, c.frame);
+                EXPECT_EQ(warpReversed, c.reversed);
+            }
+            EXPECT_NEAR(cameraPosition.length() * lyPerUnit, c.afterLy, 1e-3);
+        }
+        cpuIs386 = 1;
     });
 }
 

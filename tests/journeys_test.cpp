@@ -268,14 +268,18 @@ TEST(FaceTarget, EndsOnTheFinalFrameOfTheTurn) {
     onMachine([] {
         setSmooth(true);
         const Point target = inView(-0.5, 0.8, 0.3, ly(3));
+        // The target is 59 degrees left and 54 down: the passes of 10, 3, 1
+        // and 0.1 degrees take these steps, each a turn of the frame before.
+        struct Steps { void (ViewFrame::*turn)(double); double degrees; int count; };
+        const Steps steps[] = {
+            {&ViewFrame::turnLeft, 10, 6}, {&ViewFrame::turnDown, 10, 5},  // 10: left 60, down 50
+            {&ViewFrame::turnDown, 3, 1},                                  // 3: nothing sideways, down 3
+            {&ViewFrame::turnRight, 1, 1}, {&ViewFrame::turnDown, 1, 1},   // 1: right 1, down 1
+            {&ViewFrame::turnLeft, 0.1, 4}, {&ViewFrame::turnUp, 0.1, 1},  // 0.1: left 0.4, up 0.1
+        };
         ViewFrame expected = cameraFrame;
-        {
-            // The same coarse-to-fine passes on a copy give the final frame.
-            const ViewFrame saved = cameraFrame;
-            for (const double step : {10.0, 3.0, 1.0, 0.1}) turnToward(target, step);
-            expected = cameraFrame;
-            cameraFrame = saved;
-        }
+        for (const Steps& s : steps)
+            for (int i = 0; i < s.count; ++i) (expected.*s.turn)(s.degrees);
         faceTarget(target, faceSteps);
         EXPECT_EQ(cameraFrame, expected);
     });

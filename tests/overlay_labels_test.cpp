@@ -143,6 +143,37 @@ TEST_F(LabelsTest, OneStarInSeveralRolesIsLabelledOnce) {
     EXPECT_EQ(labelled(), std::vector<StarIndex>{54});
 }
 
+// Every priority star after the Sun gets the narrow test: an unnamed star
+// whose label shares 2 columns with the Sun's is labelled in any of those
+// roles, and not at all (the general pass is wide) without one.
+TEST_F(LabelsTest, PriorityStarsAfterTheSunUseTheNarrowTest) {
+    enum Role { none, hover, centre, tracked, nearest0, nearest1, nearest2, nearest3 };
+    struct RoleCase { const char* what; Role role; bool labelled; };
+    const RoleCase cases[] = {
+        {"no role", none, false},           {"hover star", hover, true},
+        {"centre star", centre, true},      {"tracked star", tracked, true},
+        {"nearest star", nearest0, true},   {"second nearest", nearest1, true},
+        {"third nearest", nearest2, true},  {"fourth nearest", nearest3, true},
+    };
+    for (const RoleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        hoverStar = centreStar = trackedStar = noStar;
+        for (StarIndex& s : nearestStars) s = noStar;
+        labelCount = 0;
+        place(0, 200, 100);      // "Sol": 191..209
+        place(anonA, 220, 100);  // 208..232
+        switch (c.role) {
+            case none: break;
+            case hover: hoverStar = anonA; break;
+            case centre: centreStar = anonA; break;
+            case tracked: trackedStar = anonA; break;
+            default: nearestStars[c.role - nearest0] = anonA; break;
+        }
+        drawLabels();
+        EXPECT_EQ(labelled(), c.labelled ? (std::vector<StarIndex>{0, anonA}) : std::vector<StarIndex>{0});
+    }
+}
+
 TEST_F(LabelsTest, GeneralPassFillsTheBudgetInIndexOrder) {
     const int budgets[] = {5, 10, 15, 20, 30, 40, 50, 75, 100, 125, 150, 200, 250, 300, 400};
     for (int level = 0; level < 15; ++level) EXPECT_EQ(labelBudget[level], budgets[level]);
@@ -231,7 +262,8 @@ TEST_F(LabelsTest, NamedStarsShowTheirNameAndUnnamedTheirNumber) {
     EXPECT_EQ(readSmallText(288, 202, 4), "3003");
     EXPECT_EQ(readSmallText(288, 302, 4), "7779");
     // Four opaque cells 6 pixels apart cover columns 288..313, rows 202..207.
-    EXPECT_EQ(cellColours(288, 202, 26, 6), (std::set<int>{hardware(labelForeground(2)), hardware(2)}));
+    // Background 2 (dark green, from star 2355 on) with black text.
+    EXPECT_EQ(cellColours(288, 202, 26, 6), (std::set<int>{hardware(0), hardware(2)}));
     EXPECT_EQ(screenColour(314, 204), 0);
     EXPECT_EQ(screenColour(300, 208), 0);
 }
@@ -433,7 +465,13 @@ struct BackgroundCase { StarIndex star; uint8_t background; };
 
 TEST_F(LabelsTest, BackgroundsByStar) {
     const BackgroundCase cases[] = {
-        {0, 15},     {1, 12},     {5, 13},     {7, 9},      {8, 11},     {30, 11},   {31, 13},
+        // The famous stars one by one.
+        {0, 15},  {1, 12},  {2, 12},  {3, 12},  {4, 12},  {5, 13},  {6, 12},  {7, 9},
+        {8, 11},  {9, 12},  {10, 11}, {11, 13}, {12, 12}, {13, 11}, {14, 9},  {15, 13},
+        {16, 12}, {17, 11}, {18, 11}, {19, 11}, {20, 11}, {21, 12}, {22, 13}, {23, 13},
+        {24, 13}, {25, 11}, {26, 13}, {27, 11}, {28, 11}, {29, 9},  {30, 11},
+        // Then runs, first and last star of each.
+        {31, 13},
         {37, 13},    {38, 9},     {53, 9},     {54, 8},     {71, 8},     {72, 12},   {73, 12},
         {74, 8},     {101, 8},    {102, 13},   {113, 13},   {114, 8},    {116, 8},   {117, 14},
         {157, 14},   {158, 10},   {256, 10},   {257, 9},    {346, 9},    {347, 10},  {528, 10},
@@ -458,7 +496,10 @@ TEST_F(LabelsTest, ForegroundsByMode) {
 }
 
 TEST_F(LabelsTest, SunLabelColoursOnScreen) {
-    for (const DisplayMode mode : {vgaMode, vga8Mode, egaMode}) {
+    // The Sun's yellow (15) background, with grey 1 text on VGA and grey 7 otherwise.
+    struct ModeCase { DisplayMode mode; uint8_t foreground; };
+    for (const ModeCase c : {ModeCase{vgaMode, 1}, ModeCase{vga8Mode, 7}, ModeCase{egaMode, 7}}) {
+        const DisplayMode mode = c.mode;
         SCOPED_TRACE(mode);
         enterMode(mode);
         labelCount = 0;
@@ -466,7 +507,7 @@ TEST_F(LabelsTest, SunLabelColoursOnScreen) {
         drawLabels();
         showDrawnFrame();
         EXPECT_EQ(readSmallText(311, 102, 3), "Sol");
-        EXPECT_EQ(cellColours(311, 102, 16, 6), (std::set<int>{hardware(labelForeground(15)), hardware(15)}));
+        EXPECT_EQ(cellColours(311, 102, 16, 6), (std::set<int>{hardware(c.foreground), hardware(15)}));
     }
 }
 

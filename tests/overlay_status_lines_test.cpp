@@ -38,15 +38,6 @@ std::string noStarLine(const char* prefix) {
     return std::string(prefix) + "No star          Distance:        ly   H:         A:         E:         ";
 }
 
-TEST_F(StatusLinesTest, BottomLineAt5000LightYearsWithWarpOn) {
-    cameraFromSun(ly5000);
-    speedLevel = 3;
-    fastMode = 1;
-    warpOn = 1;
-    drawToSunLine();
-    EXPECT_EQ(frameRow(472), "To Sun : 5000.00 ly       VisMag  :  15.8       Fast    Warp: 4   Speed:  1.0 ly");
-}
-
 struct ToSunCase {
     const char* what;
     std::function<void()> setUp;
@@ -80,14 +71,28 @@ TEST_F(StatusLinesTest, BottomLineTexts) {
     }
 }
 
-TEST_F(StatusLinesTest, BottomLineOnScreenWithoutWarpAtTopSpeed) {
-    cameraFromSun(ly10000);
-    speedLevel = 9;
-    fastMode = 0;
-    drawToSunLine();
-    // Columns 57..59 belong to no field and stay as the cleared frame left them.
-    EXPECT_EQ(frameRow(472), "To Sun : 10000.00 ly      VisMag  :  17.3       Smooth      :10   Speed:100.0 ly");
-    EXPECT_EQ(cellColours(58 * 8, 472), std::set<int>{0});
+TEST_F(StatusLinesTest, BottomLineOnScreen) {
+    struct Case { const char* what; double distance; uint8_t level; uint8_t fast; uint16_t warp; const char* row; };
+    const Case cases[] = {
+        {"5000 ly, warp on at level 4", ly5000, 3, 1, 1,
+         "To Sun : 5000.00 ly       VisMag  :  15.8       Fast    Warp: 4   Speed:  1.0 ly"},
+        {"10000 ly, warp off at level 10", ly10000, 9, 0, 0,
+         "To Sun : 10000.00 ly      VisMag  :  17.3       Smooth      :10   Speed:100.0 ly"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPlaneBuffers();
+        cameraFromSun(c.distance);
+        speedLevel = c.level;
+        fastMode = c.fast;
+        warpOn = c.warp;
+        drawToSunLine();
+        EXPECT_EQ(frameRow(472), c.row);
+        // Without warp, columns 57..59 belong to no field and stay as the cleared frame left them.
+        if (c.warp == 0) {
+            EXPECT_EQ(cellColours(58 * 8, 472), std::set<int>{0});
+        }
+    }
 }
 
 struct HighlightCase {

@@ -189,8 +189,10 @@ TEST_F(PickerMouseTest, EscRecentresThePointer) {
 }
 
 // Finding a star by name. Keys reach the picker one at a time as it polls;
-// `lapse` lets 1.1 s of the clock pass before the next key.
-constexpr uint16_t lapse = 0xFFFF, backspace = 8;
+// `wait(ms)` lets that much of the clock pass before the next key, `lapse`
+// 1.1 s. The clock moves only there.
+constexpr uint16_t wait(uint16_t ms) { return static_cast<uint16_t>(0x8000 | ms); }
+constexpr uint16_t lapse = wait(1100), backspace = 8;
 std::vector<uint16_t> typing;
 size_t typed = 0;
 
@@ -204,8 +206,8 @@ protected:
         atKeyboardPoll = [](int) {
             if (keyboardHasKey() || typed >= typing.size()) return;
             const uint16_t k = typing[typed++];
-            if (k == lapse) {
-                hostClockUs += 1100000;
+            if (k & 0x8000) {
+                hostClockUs += uint64_t{k & 0x7FFFu} * 1000;
             } else {
                 pushKey(k);
             }
@@ -266,6 +268,19 @@ TEST_F(PickerSearchTest, TypingMovesTheCursorToAMatchingName) {
         {"nearest column", {left, 'w', enter}, 2912},
         {"nearest column, a later Wolf", {left, 'w', 'o', 'l', 'f', ' ', '4', enter}, 2942},
         {"nearest column, next Ross after a pause", {left, 'r', lapse, 'r', enter}, 2917},
+        // The pause is one second: a key 999 ms after the last still extends
+        // the search ("rr" matches nothing, so the cursor stays), at 1000 ms
+        // it starts a new one.
+        {"999 ms after the last key the search goes on", {left, 'r', wait(999), 'r', enter}, 2916},
+        {"1000 ms after the last key a new search starts", {left, 'r', wait(1000), 'r', enter}, 2917},
+        {"each key starts the second afresh", {left, 'r', wait(600), 'o', wait(600), 'r', enter}, 2916},
+        // Once a search is under way the other characters of names extend it.
+        {"a minus sign inside a name", {left, 'l', '7', '8', '9', '-', '6', enter}, 2921},
+        {"an apostrophe inside a name", {left, 'l', 'u', 'y', 't', 'e', 'n', '\'', enter}, 2931},
+        {"a full stop no name has is not taken, the search goes on", {left, 'w', '.', 'o', enter}, 2912},
+        // With no search under way they do nothing.
+        {"a minus sign alone", {left, '-', enter}, 2908},
+        {"a space alone", {left, ' ', enter}, 2908},
     };
     for (const SearchCase& c : cases) {
         keyboardClear();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -335,8 +336,15 @@ TEST_F(PlatformHost, WindowHostRunsTheProgram) {
     options.fps = 0;
     EXPECT_EQ(runOnMachine(options, threeFramesThenSeven), 7);
     EXPECT_EQ(presentedFrameCount(), 3);
-    // Services work headless again afterwards.
-    pauseMs(5);
+    // Services work headless again afterwards: a pause moves the virtual
+    // clock at once, and the clock reads it.
+    const uint64_t before = virtualClockMs();
+    const uint32_t clockBefore = clockMs();
+    const auto started = std::chrono::steady_clock::now();
+    pauseMs(600000);  // ten minutes
+    EXPECT_EQ(virtualClockMs(), before + 600000);
+    EXPECT_EQ(clockMs() - clockBefore, 600000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << "not ten real minutes";
 }
 
 TEST_F(PlatformHost, WindowHostWithoutADisplaySaysSoAndReturnsOne) {

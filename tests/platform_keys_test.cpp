@@ -215,10 +215,36 @@ TEST(PlatformKeys, ScriptKeysEnterOneAtATime) {
 }
 
 TEST(PlatformKeys, MalformedScriptsAreRejectedWithAMessage) {
-    const char* bad[] = {"<Foo>", "<frames>", "<frames x>", "<frames -1>", "<ms 1 2>", "<move 1>",
-                         "<move a b>", "<press M>", "<release>", "abc<Esc", "<Q-Up>", "<A-Tab>",
-                         "<>", "<click 2>", "<mickeys 1 99999>", "\x01"};
-    for (const char* script : bad) EXPECT_NE(checkScript(script), "") << script;
+    struct Bad { const char* script; const char* says; };
+    const Bad bad[] = {
+        {"<Foo>", "unknown key <Foo> at character 1"},
+        {"<Hyper-x>", "unknown"},
+        {"<Q-Up>", "unknown modifier in <Q-Up>"},
+        {"<A-Tab>", "<A-Tab> gives no key"},
+        {"<frames>", "<frames N> needs one number 0 or more"},
+        {"<frames x>", "<frames N> needs one number"},
+        {"<frames -1>", "<frames N> needs one number"},
+        {"<frames 100000001>", "<frames N> needs one number"},
+        {"<ms 1 2>", "<ms N> needs one number"},
+        {"<ms -1>", "<ms N> needs one number"},
+        {"<move 1>", "<move> needs two numbers"},
+        {"<move a b>", "<move> needs two numbers"},
+        {"<mickeys 1 99999>", "<mickeys> needs two numbers"},
+        {"<mickeys 40000 0>", "<mickeys> needs two numbers"},
+        {"<press M>", "<press> needs L or R"},
+        {"<release>", "<release> needs L or R"},
+        {"<click 2>", "<click> takes no arguments"},
+        {"abc<Esc", "'<' at character 4 is never closed"},
+        {"ab<Space", "never closed"},
+        {"<>", "empty <>"},
+        {"\x01", "character 1 cannot be typed"},
+        {"caf\xc3\xa9", "cannot be typed"},
+    };
+    for (const Bad& b : bad) {
+        const std::string message = checkScript(b.script);
+        EXPECT_NE(message.find(b.says), std::string::npos) << b.script << ": " << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
     const char* good[] = {"", "hello", "<frames 0>", "<ms 250>", "<move 10 20><click>", "<mickeys -5 3>",
                           "<press L><release R>", "<dclick><rdclick><rclick>", "<S-C-Up>", "line one\nline two"};
     for (const char* script : good) EXPECT_EQ(checkScript(script), "") << script;

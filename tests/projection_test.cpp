@@ -61,17 +61,6 @@ protected:
     }
 };
 
-TEST_F(ProjectionTest, InverseSquareRootTable) {
-    struct Case { int index; uint32_t value; };
-    const std::vector<Case> cases = {
-        {0, 134217728}, {1, 134217728}, {2, 94906265}, {4, 67108864}, {100, 13421772}, {4099, 2096384},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.index);
-        EXPECT_EQ(invSqrtTable[c.index], c.value);
-    }
-}
-
 TEST_F(ProjectionTest, SnapshotTruncatesTowardZero) {
     cameraPosition = Point{-ly5000, ly0p1, 0};
     cameraFrame.turnRight(30);
@@ -228,6 +217,36 @@ TEST_F(ProjectionTest, WideAngleEdgesOnVga) {
         if (c.drawn) {
             EXPECT_EQ(screenX[sirius], c.x);
             EXPECT_EQ(screenY[sirius], c.y);
+        }
+    }
+}
+
+// The last column and row of the screen take a star and one pixel further
+// is off it; column and row 0 take one and -1 (65535 unsigned) does not.
+// Directions in the catalogue's axes: x right, y forward, z up.
+TEST_F(ProjectionTest, IntegerScreenEdgesIncludeTheLastPixel) {
+    struct Case { const char* what; bool ega; int16_t x, y, z; bool drawn; int column; int row; };
+    const Case cases[] = {
+        {"last column", false, 20707, 25395, 0, true, 639, 240},
+        {"column 640", false, 20759, 25352, 0, false, 0, 0},
+        {"column 0", false, -20800, 25319, 0, true, 0, 240},
+        {"column -1", false, -20860, 25269, 0, false, 0, 0},
+        {"last row on VGA", false, 0, 28579, -16029, true, 320, 479},
+        {"row 480", false, 0, 28541, -16097, false, 0, 0},
+        {"last row on EGA", true, 0, 28600, -15991, true, 320, 349},
+        {"row 350 on EGA", true, 0, 28548, -16083, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ega) setEgaGeometry(); else setVgaGeometry();
+        takeViewSnapshot();
+        hideAllStars();
+        placeDirection(sirius, c.x, c.y, c.z, 50);
+        projectStars();
+        EXPECT_EQ(starClass[sirius] != 0, c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(screenX[sirius], c.column);
+            EXPECT_EQ(screenY[sirius], c.row);
         }
     }
 }

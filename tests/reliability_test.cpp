@@ -4,12 +4,14 @@
 // before them, runs stopped by SIGINT and SIGTERM, and outputs that cannot be
 // written.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -22,12 +24,17 @@
 
 #include "flight/motion.h"
 #include "geometry/view_state.h"
+#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/run.h"
 #include "platform/services.h"
 #include "platform/video.h"
 #include "shell/command_line.h"
+#include "shell/intro.h"
+#include "shell/program_state.h"
 #include "shell/run_program.h"
+#include "shell/startup.h"
+#include "shell/state_file.h"
 #include "support/harness.h"
 
 namespace {
@@ -235,24 +242,61 @@ bool catches(pid_t process, int signal) {
     return false;
 }
 
+// The run stopped from outside is a process of its own (a fork of this
+// test running the program's start-up, main loop and state file). It says
+// on a pipe when warp has shown a few frames; only then is it signalled, so a
+// slow or busy machine cannot make the signal come too early.
+int readyPipe = -1;
+void (*realFrameShown)() = nullptr;
+void frameShownThenSayWhenWarping() {
+    realFrameShown();
+    if (readyPipe >= 0 && warpOn != 0 && presentedFrameCount() >= 5) {
+        const char ready = 'w';
+        if (write(readyPipe, &ready, 1) != 1) _exit(126);
+        close(readyPipe);
+        readyPipe = -1;
+    }
+}
+int programMainSayingWhenWarping() {
+    realFrameShown = host.frameShown;
+    host.frameShown = frameShownThenSayWhenWarping;
+    return programMain();
+}
+std::string killedStatePath;
+void writeKilledState() { writeStateFile(killedStatePath); }
+
 // The README's warp example without --max-frames never ends by itself: a
 // person stops it with Ctrl-C or kill, and gets its state file.
 TEST(Reliability, KilledProcessWritesItsStateAndExitsWithTheSignalsCode) {
     for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
         const std::string state = tempPath("killed_" + std::to_string(signal) + ".json");
         std::remove(state.c_str());
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        std::fflush(nullptr);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ready[0]);
             std::freopen("/dev/null", "w", stderr);
-            execl(VICINOSCOPE_BINARY, "vicinoscope", "--headless", "--no-intro", "--fps", "0", "--script", "0<Space><frames 20>",
-                  "--state", state.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+            readyPipe = ready[1];
+            killedStatePath = state;
+            resetMachine();
+            const CommandLine cl = parseCommandLine(
+                {"--headless", "--no-intro", "--fps", "0", "--script", "0<Space><frames 20>", "--state", state});
+            if (!cl.error.empty()) _exit(125);
+            resetProgramState();
+            chooseNoIntro();
+            _exit(runOnMachine(cl.platform, programMainSayingWhenWarping, writeKilledState));
         }
-        // Signalled once the run has its handlers (the caught-signal mask in /proc).
-        for (int tries = 0; tries < 2000 && !catches(child, signal); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a few frames of warp
+        close(ready[1]);
+        char said = 0;
+        ssize_t got;
+        while ((got = read(ready[0], &said, 1)) < 0 && errno == EINTR) {
+        }
+        close(ready[0]);
+        ASSERT_EQ(got, 1) << "the run ended before it was warping";
         kill(child, signal);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -261,8 +305,37 @@ TEST(Reliability, KilledProcessWritesItsStateAndExitsWithTheSignalsCode) {
         const auto json = nlohmann::json::parse(readText(state), nullptr, false);
         ASSERT_FALSE(json.is_discarded());
         EXPECT_EQ(json["warpOn"], 1);
-        EXPECT_GT(json["framesPresented"].get<int64_t>(), 2);
+        EXPECT_GE(json["framesPresented"].get<int64_t>(), 5);
     }
+}
+
+// The same through the real program: SIGTERM ends even a run that is only
+// starting, with the signal's code and its state file.
+TEST(Reliability, KilledProgramExitsWithTheSignalsCodeAndItsState) {
+    const std::string state = tempPath("killed_binary.json");
+    std::remove(state.c_str());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stderr);
+        execl(VICINOSCOPE_BINARY, "vicinoscope", "--headless", "--no-intro", "--fps", "0", "--script", "0<Space>",
+              "--state", state.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Signalled once the run has its handlers (the caught-signal mask in /proc).
+    while (!catches(child, SIGTERM)) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the run ended by itself";
+        sched_yield();
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const auto json = nlohmann::json::parse(readText(state), nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    EXPECT_TRUE(json.contains("warpOn"));
 }
 
 // Before, a failed --state or --screen-text was an error line and exit 0.
@@ -280,8 +353,7 @@ TEST(Reliability, EveryFailedOutputGivesTheSameNonZeroCode) {
         std::vector<std::string> args{"--headless", "--script", "<frames 1>"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Outcome outcome = runCommandLine(args);
-        EXPECT_EQ(outcome.code, outputFailureCode);
-        EXPECT_NE(outputFailureCode, 0);
+        EXPECT_EQ(outcome.code, 1);
         EXPECT_NE(outcome.error.find(c.named), std::string::npos) << outcome.error;
         EXPECT_EQ(std::count(outcome.error.begin(), outcome.error.end(), '\n'), 1) << outcome.error;
     }

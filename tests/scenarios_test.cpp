@@ -68,39 +68,34 @@ TEST(Scenarios, WarpTurnsBackAtTheInnerEdge) {
     EXPECT_EQ(warpDirection, cameraFrame.forward);
 }
 
-TEST(Scenarios, ExtremeFromTheSunGoesToTheOuterEdgeFacingTheSun) {
-    run("Sx");
-    EXPECT_NEAR(distanceFromSunLy(), 25000.0, 1e-6);
-    EXPECT_LT(degrees(alignmentWith(targetPosition)), deadAhead);
-}
-
-TEST(Scenarios, ExtremeWithTheSunBehindEndsWithAHalfTurn) {
+// The journeys along the line through the Sun: eXtreme, End and Halfway,
+// each ending at its distance from the Sun, facing it.
+TEST(Scenarios, JourneysAlongTheLineThroughTheSunEndAtTheirDistance) {
+    enum class Sun { centred, ahead };
+    struct Case { const char* what; const char* script; double ly; Sun sun; };
+    const Case cases[] = {
+        {"x from the Sun goes to the outer edge", "Sx", 25000, Sun::centred},
+        {"x with the Sun behind ends with a half turn", "Svx", 25000, Sun::centred},
+        // Started 15 degrees off on the -y side: a half turn leaves the Sun ahead.
+        {"X ends on the other side of the Sun", "<Tab>X", 25000, Sun::ahead},
+        {"End stops at the inner edge", "Sx<End>", 10000, Sun::centred},
+        {"H doubles the distance", "S<End>H", 20000, Sun::centred},
+        {"H stops at the outer edge, not 40000", "S<End>HH", 25000, Sun::centred},
+        {"h halves the distance", "S<End>HHh", 12500, Sun::centred},
+    };
     run("Sv");
     ASSERT_LT(alignmentWith(targetPosition), 0.0) << "the Sun behind before the flight";
-    run("Svx");
-    EXPECT_NEAR(distanceFromSunLy(), 25000.0, 1e-6);
-    EXPECT_LT(degrees(alignmentWith(targetPosition)), deadAhead);
-}
-
-TEST(Scenarios, MirroredExtremeEndsOnTheOtherSideFacingTheSun) {
-    run("<Tab>X");
-    EXPECT_NEAR(distanceFromSunLy(), 25000.0, 1e-6);
-    EXPECT_GT(cameraPosition.y, 0.0) << "started on the -y side of the Sun";
-    EXPECT_GT(alignmentWith(targetPosition), 0.0) << "a half turn leaves the Sun ahead";
-}
-
-TEST(Scenarios, EndStopsAtTheInnerEdge) {
-    run("Sx<End>");
-    EXPECT_NEAR(distanceFromSunLy(), 10000.0, 1e-6);
-}
-
-TEST(Scenarios, HalfwayOutStopsAtTheOuterEdge) {
-    run("S<End>H");
-    EXPECT_NEAR(distanceFromSunLy(), 20000.0, 1e-6);
-    run("S<End>HH");
-    EXPECT_NEAR(distanceFromSunLy(), 25000.0, 1e-6) << "not 40000";
-    run("S<End>HHh");
-    EXPECT_NEAR(distanceFromSunLy(), 12500.0, 1e-6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(c.script);
+        EXPECT_NEAR(distanceFromSunLy(), c.ly, 1e-6);
+        if (c.sun == Sun::centred) {
+            EXPECT_LT(degrees(alignmentWith(targetPosition)), deadAhead);
+        } else {
+            EXPECT_GT(alignmentWith(targetPosition), 0.0);
+            EXPECT_GT(cameraPosition.y, 0.0) << "started on the -y side of the Sun";
+        }
+    }
 }
 
 TEST(Scenarios, SunLandsOneAuBeforeTheSunWithTheSunCentred) {
@@ -215,7 +210,9 @@ TEST(Scenarios, SmoothReverseTurnsThenFliesToTheMirrorPoint) {
     const Point start = cameraPosition;
     const int64_t before = presentedFrameCount();
     run("S<End><Ins>V");
-    EXPECT_GE(presentedFrameCount() - before, 36 + 20) << "36 turning frames, 20 flight frames";
+    // Ins presents no frame (it writes its line on the shown screen); V then
+    // draws 36 turning frames, 20 flight frames, and the main loop's redraw.
+    EXPECT_EQ(presentedFrameCount() - before, 36 + 20 + 1);
     EXPECT_NEAR((cameraPosition - (-start)).length() * lyPerUnit, 0.0, 1e-6);
     EXPECT_LT(degrees(alignmentWith(targetPosition)), 1e-4) << "the Sun ahead again after the half turn";
 }
@@ -224,7 +221,7 @@ TEST(Scenarios, SmoothReverseTurnsInThirtySixFrames) {
     run("<Ins>");
     const int64_t before = presentedFrameCount();
     run("<Ins>v");
-    EXPECT_GE(presentedFrameCount() - before, 36);
+    EXPECT_EQ(presentedFrameCount() - before, 36 + 1) << "36 turning frames and the main loop's redraw";
     EXPECT_NEAR(dot(cameraFrame.forward, initialForward), -1.0, 1e-9);
     EXPECT_NEAR(dot(cameraFrame.right, initialRight), -1.0, 1e-9);
 }

@@ -16,6 +16,18 @@
 #include <vector>
 
 #include "display/video_modes.h"
+#include "flight/motion.h"
+#include "journeys/pointer.h"
+#include "journeys/travel.h"
+#include "overlay/command_bar.h"
+#include "overlay/labels.h"
+#include "overlay/status_lines.h"
+#include "platform/run.h"
+#include "projection/projection.h"
+#include "render/figure_lines.h"
+#include "shell/commands.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
 #include "geometry/view_state.h"
 #include "platform/machine.h"
 #include "shell/command_line.h"
@@ -92,18 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Script files.
         BadCase{{"--headless", "--script", "@/nonexistent/script.txt"}, "cannot read script file"},
         BadCase{{"--headless", "--script", "@/"}, "is a directory"},
-        // Script tokens.
-        BadCase{{"--headless", "--script", "<frames>"}, "<frames N> needs one number"},
-        BadCase{{"--headless", "--script", "<frames 100000001>"}, "<frames N> needs one number"},
-        BadCase{{"--headless", "--script", "<ms -1>"}, "<ms N> needs one number"},
-        BadCase{{"--headless", "--script", "<move a b>"}, "<move> needs two numbers"},
-        BadCase{{"--headless", "--script", "<move 1>"}, "<move> needs two numbers"},
-        BadCase{{"--headless", "--script", "<mickeys 40000 0>"}, "<mickeys> needs two numbers"},
-        BadCase{{"--headless", "--script", "ab<Space"}, "never closed"},
-        BadCase{{"--headless", "--script", "<press M>"}, "<press> needs L or R"},
-        BadCase{{"--headless", "--script", "<Hyper-x>"}, "unknown"},
-        BadCase{{"--headless", "--script", "<>"}, "empty <>"},
-        BadCase{{"--headless", "--script", "caf\xc3\xa9"}, "cannot be typed"},
+        // A script that does not read (every kind of fault: platform_keys_test).
+        BadCase{{"--headless", "--script", "<frames>"}, "bad script: <frames N> needs one number"},
         // Saved views.
         BadCase{{"--view", "/nonexistent/view.json"}, "cannot read"},
         BadCase{{"--view", "/"}, "is a directory"}),
@@ -179,7 +181,7 @@ TEST(StateFile, KeepsEveryFieldAndItsNumbersReadBackExactly) {
         "framesPresented", "warpOn", "warpReversed", "warpDirection", "speedLevel", "fastMode", "motions",
         "exploreOn", "labelsOn", "labelLevel", "labelCount", "plainLabelColours", "blandColours", "paletteLevel",
         "commandBarMode", "statusPanelOn", "toSunLineOn", "centerLineOn", "nearestLineOn", "near2LineOn",
-        "near3LineOn", "near4LineOn", "mouseLineOn", "quitRequested"};
+        "near3LineOn", "near4LineOn", "mouseLineOn", "figureMode", "quitRequested"};
     EXPECT_EQ(keys, expected) << "every field, in the written order";
     EXPECT_EQ(json["motions"].size(), 10u);
     const Vector* axes[3] = {&cameraFrame.right, &cameraFrame.down, &cameraFrame.forward};
@@ -191,6 +193,159 @@ TEST(StateFile, KeepsEveryFieldAndItsNumbersReadBackExactly) {
     }
     EXPECT_EQ(json["cameraPosition"][1].get<double>(), cameraPosition.y);
     EXPECT_EQ(json["cameraPositionLy"][1].get<double>(), cameraPosition.y * lyPerUnit);
+}
+
+// Every field of the state file by name, against the program's own variable
+// after the run. The runs below leave each field away from its start value
+// (and neighbouring switches different from each other), so a field written
+// from the wrong variable shows.
+void expectEveryFieldFromItsVariable(const nlohmann::json& file) {
+    using Json = nlohmann::json;
+    const auto vec = [](const Vector& v) { return Json::array({v.x, v.y, v.z}); };
+    const std::pair<const char*, Json> fields[] = {
+        {"cameraPositionLy", Json::array({cameraPosition.x * lyPerUnit, cameraPosition.y * lyPerUnit,
+                                          cameraPosition.z * lyPerUnit})},
+        {"cameraPosition", Json::array({cameraPosition.x, cameraPosition.y, cameraPosition.z})},
+        {"distanceFromSunLy", cameraPosition.length() * lyPerUnit},
+        {"cameraRight", vec(cameraFrame.right)},
+        {"cameraDown", vec(cameraFrame.down)},
+        {"cameraForward", vec(cameraFrame.forward)},
+        {"displayMode", displayMode},
+        {"cpuIs386", cpuIs386},
+        {"drawnStarCount", drawnStarCount},
+        {"nearestStars", Json::array({nearestStars[0], nearestStars[1], nearestStars[2], nearestStars[3]})},
+        {"centreStar", centreStar},
+        {"centreStarSecond", centreStarSecond},
+        {"hoverStar", hoverStar},
+        {"pointerDir", vec(pointerDir)},
+        {"framesPresented", presentedFrameCount()},
+        {"warpOn", warpOn},
+        {"warpReversed", warpReversed},
+        {"warpDirection", vec(warpDirection)},
+        {"speedLevel", speedLevel},
+        {"fastMode", fastMode},
+        {"motions", Json{{"pitchUpSpin", pitchUpSpin}, {"pitchDownSpin", pitchDownSpin},
+                         {"turnRightSpin", turnRightSpin}, {"turnLeftSpin", turnLeftSpin},
+                         {"clockwiseRoll", clockwiseRoll}, {"anticlockwiseRoll", anticlockwiseRoll},
+                         {"upDrift", upDrift}, {"downDrift", downDrift}, {"rightDrift", rightDrift},
+                         {"leftDrift", leftDrift}}},
+        {"exploreOn", exploreOn},
+        {"labelsOn", labelsOn},
+        {"labelLevel", labelLevel},
+        {"labelCount", labelCount},
+        {"plainLabelColours", plainLabelColours},
+        {"blandColours", blandColours},
+        {"paletteLevel", paletteLevel},
+        {"commandBarMode", commandBarMode},
+        {"statusPanelOn", statusPanelOn},
+        {"toSunLineOn", toSunLineOn},
+        {"centerLineOn", centerLineOn},
+        {"nearestLineOn", nearestLineOn},
+        {"near2LineOn", near2LineOn},
+        {"near3LineOn", near3LineOn},
+        {"near4LineOn", near4LineOn},
+        {"mouseLineOn", mouseLineOn},
+        {"figureMode", figureMode},
+        {"quitRequested", quitRequested},
+    };
+    for (const auto& [name, value] : fields) EXPECT_EQ(file[name], value) << name;
+    EXPECT_EQ(file.size(), std::size(fields));
+}
+
+struct StateRun {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::pair<const char*, nlohmann::json>> expected;  // JSON pointer, value
+};
+
+TEST(StateFile, EveryFieldReadsBackByName) {
+    const std::string state = tempPath("every_field.json");
+    const StateRun runs[] = {
+        {"settings, switches and a confirmed quit, at the Sun",
+         {"E", "--script", "S<move 320 240>7<Ins>,TbB<lt><F1><F2><F3><F6><F8><F9>tKq<ms 1500>y"},
+         {{"/displayMode", 0},        {"/cpuIs386", 1},         {"/drawnStarCount", 7780},
+          {"/nearestStars/0", 0},     {"/centreStar", 0},       {"/hoverStar", 0},
+          {"/speedLevel", 6},         {"/fastMode", 0},         {"/warpReversed", 0},
+          {"/warpOn", 0},             {"/labelLevel", 2},       {"/labelsOn", 0},
+          {"/labelCount", 0},         {"/plainLabelColours", 1}, {"/blandColours", 1},
+          {"/paletteLevel", 2},       {"/commandBarMode", 0},   {"/statusPanelOn", 0},
+          {"/toSunLineOn", 1},        {"/centerLineOn", 0},     {"/nearestLineOn", 1},
+          {"/near2LineOn", 1},        {"/near3LineOn", 0},      {"/near4LineOn", 1},
+          {"/mouseLineOn", 0},        {"/figureMode", 1},       {"/quitRequested", 1}}},
+        {"half the motions, warp and exploring",
+         {"--max-frames", "80", "--script", "S2<Space><S-Up><S-Right>CUR<F4><F5><F7>e"},
+         {{"/displayMode", 1},
+          {"/speedLevel", 1},
+          {"/warpOn", 1},
+          {"/warpReversed", 1},
+          {"/exploreOn", 1},
+          {"/motions",
+           {{"pitchUpSpin", 1}, {"pitchDownSpin", 0}, {"turnRightSpin", 1}, {"turnLeftSpin", 0},
+            {"clockwiseRoll", 1}, {"anticlockwiseRoll", 0}, {"upDrift", 1}, {"downDrift", 0},
+            {"rightDrift", 1}, {"leftDrift", 0}}},
+          {"/toSunLineOn", 0},
+          {"/nearestLineOn", 0},
+          {"/near3LineOn", 1},
+          {"/labelsOn", 1},
+          {"/framesPresented", 80},
+          {"/quitRequested", 0}}},
+        {"the other motions on a 286 in 8 colours",
+         {"8", "--cpu", "286", "--max-frames", "30", "--script", "<Space>.<S-Down><S-Left>ADL"},
+         {{"/displayMode", 2},
+          {"/cpuIs386", 0},
+          {"/drawnStarCount", 3003},
+          {"/warpOn", 1},
+          {"/warpReversed", 0},
+          {"/exploreOn", 0},
+          {"/motions",
+           {{"pitchUpSpin", 0}, {"pitchDownSpin", 1}, {"turnRightSpin", 0}, {"turnLeftSpin", 1},
+            {"clockwiseRoll", 0}, {"anticlockwiseRoll", 1}, {"upDrift", 0}, {"downDrift", 1},
+            {"rightDrift", 0}, {"leftDrift", 1}}},
+          {"/framesPresented", 30}}},
+    };
+    for (const StateRun& run : runs) {
+        SCOPED_TRACE(run.what);
+        std::remove(state.c_str());
+        std::vector<std::string> args = run.args;
+        args.insert(args.end(), {"--state", state});
+        EXPECT_EQ(runHeadless(args).exitCode, 0);
+        const auto file = nlohmann::json::parse(readText(state), nullptr, false);
+        ASSERT_TRUE(file.is_object());
+        expectEveryFieldFromItsVariable(file);
+        for (const auto& [pointer, value] : run.expected)
+            EXPECT_EQ(file[nlohmann::json::json_pointer(pointer)], value) << pointer;
+    }
+}
+
+// A view in Point units alone (no light-years) is a whole view.
+TEST(SavedView, APositionInPointUnitsAlone) {
+    const std::string path = writeTemp("units.json", R"({"cameraPosition": [0.0001, -0.0002, 0.00003],
+        "cameraRight": [1, 0, 0], "cameraDown": [0, 1, 0], "cameraForward": [0, 0, 1]})");
+    SavedView view;
+    ASSERT_EQ(loadSavedView(path, view), "");
+    EXPECT_EQ(view.position, Point(0.0001, -0.0002, 0.00003));
+    const RunResult run = runHeadless({"--view", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(cameraPosition, Point(0.0001, -0.0002, 0.00003));
+    EXPECT_EQ(cameraFrame.forward, Vector(0, 0, 1));
+    EXPECT_EQ(cameraFrame.down, Vector(0, 1, 0));
+}
+
+// Without --no-intro a saved view still opens the program at once: the
+// opening flight is not played and the view is not the flight's end.
+TEST(SavedView, TakesTheOpeningFlightsPlace) {
+    const std::string path = writeTemp("instead_of_flight.json", R"({"cameraPositionLy": [100, 200, 300],
+        "cameraRight": [0, 0, 1], "cameraDown": [1, 0, 0], "cameraForward": [0, 1, 0]})");
+    const RunResult opened = runHeadless({"--view", path});
+    const int64_t framesWithoutFlight = presentedFrameCount();
+    const RunResult run = runWithIntro({"--view", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(cameraPosition, Point(100 * lightYear, 200 * lightYear, 300 * lightYear));
+    EXPECT_EQ(cameraFrame.forward, Vector(0, 1, 0));
+    EXPECT_EQ(cameraFrame.right, Vector(0, 0, 1));
+    EXPECT_EQ(presentedFrameCount(), framesWithoutFlight) << "no flight frames";
+    EXPECT_EQ(presentedFrameCount(), 2) << "the empty first frame and the view";
+    EXPECT_EQ(opened.exitCode, 0);
 }
 
 TEST(SavedView, StartsWhereAStateFileWasWritten) {
@@ -264,6 +419,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "cameraRight is not a unit vector"},
         BadView{"skewed",
                 R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [1, 0, 0], "cameraDown": [0.0001, 0, -0.999999995], "cameraForward": [0, 1, 0]})",
+                "not orthogonal"},
+        // Just beyond the tolerance of 1e-6 on the squared length and the dot products.
+        BadView{"just_long_axis",
+                R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [1.000001, 0, 0], "cameraDown": [0, 0, -1], "cameraForward": [0, 1, 0]})",
+                "cameraRight is not a unit vector"},
+        BadView{"just_skewed",
+                R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [1, 0, 0], "cameraDown": [0.000002, 0, -0.999999999998], "cameraForward": [0, 1, 0]})",
                 "not orthogonal"},
         BadView{"mirrored",
                 R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [-1, 0, 0], "cameraDown": [0, 0, -1], "cameraForward": [0, 1, 0]})",

@@ -112,33 +112,38 @@ TEST(Startup, MemoryFallbacksPrintTheirMessagesAndPause) {
         runHeadless({});
         return virtualClockMs();
     }();
-
-    // Enough for three planes but not the fourth: 8 colours after 5 s.
-    RunResult run = runHeadless({"--memory", kb(workingArrayBytes + 3 * planeBytes)});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, fewerColoursMessage);
-    EXPECT_EQ(displayMode, vga8Mode);
-    EXPECT_EQ(planeBuffers[3], planeBuffers[0]);
-    EXPECT_GE(virtualClockMs(), baseline + 5000);
-
-    // Working arrays only: EGA after 5 s, and no plane buffer kept.
-    run = runHeadless({"--memory", kb(workingArrayBytes)});
-    EXPECT_EQ(run.output, egaFallbackMessage);
-    EXPECT_EQ(displayMode, egaMode);
-    EXPECT_EQ(adapter.mode, 0x10);
-    EXPECT_GE(virtualClockMs(), baseline + 5000);
-
-    // Two planes fit, the third does not: the two are given back.
-    run = runHeadless({"--memory", kb(workingArrayBytes + 2 * planeBytes + 1024)});
-    EXPECT_EQ(run.output, egaFallbackMessage);
-    EXPECT_EQ(displayMode, egaMode);
-    // The freed planes leave room for nothing else to fail afterwards.
-    EXPECT_EQ(run.exitCode, 0);
-
-    // "8" with room for exactly three planes needs no message.
-    run = runHeadless({"--memory", kb(workingArrayBytes + 3 * planeBytes), "8"});
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(displayMode, vga8Mode);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;
+        DisplayMode mode;
+        uint8_t hardwareMode;
+        bool pauses;  // 5 s
+    };
+    const Case cases[] = {
+        {"three planes but not the fourth: 8 colours", {"--memory", kb(workingArrayBytes + 3 * planeBytes)},
+         fewerColoursMessage, vga8Mode, 0x12, true},
+        {"working arrays only: EGA", {"--memory", kb(workingArrayBytes)}, egaFallbackMessage, egaMode, 0x10, true},
+        // The two planes that fit are given back, leaving room for nothing
+        // else to fail afterwards.
+        {"two planes but not the third: EGA", {"--memory", kb(workingArrayBytes + 2 * planeBytes + 1024)},
+         egaFallbackMessage, egaMode, 0x10, true},
+        {"8 colours asked for, room for exactly three planes: no message",
+         {"--memory", kb(workingArrayBytes + 3 * planeBytes), "8"}, "", vga8Mode, 0x12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult run = runHeadless(c.args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, c.message);
+        EXPECT_EQ(displayMode, c.mode);
+        EXPECT_EQ(adapter.mode, c.hardwareMode);
+        if (c.mode == vga8Mode) {
+            EXPECT_EQ(planeBuffers[3], planeBuffers[0]);
+        }
+        if (c.pauses) EXPECT_GE(virtualClockMs(), baseline + 5000);
+        else EXPECT_LT(virtualClockMs(), baseline + 5000);
+    }
 }
 
 TEST(Startup, MissingWorkingArrayEndsAtOnce) {

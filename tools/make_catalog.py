@@ -1184,8 +1184,6 @@ def miss_reasons(lay, index, star, ref_v, ref_d, dist, shown):
         if star.abs_mag_table is not None and abs(shown - own) > 0.02:
             reasons.append("the status lines show the table's M %.3f; V and distance give M %.2f"
                            % (star.abs_mag_table, star.m_abs))
-            if star.overbright:
-                reasons.append("its L, too large for 32 bits, is stored saturated")
         if abs(star.v - ref_v) > 0.15:
             what = "the source's V is %.2f" % star.v
             if star.merged:
@@ -1197,6 +1195,8 @@ def miss_reasons(lay, index, star, ref_v, ref_d, dist, shown):
             reasons.append(what)
         if abs(shown - own) > 0.02 and index not in range(1, 54) and index not in range(102, 108):
             reasons.append("integer L %d of a very faint star" % lay_lum(lay, index))
+    if star.abs_mag_table is not None and star.overbright and not given:
+        reasons.append("its L, too large for 32 bits, is stored saturated (the pixels show it fainter)")
     return reasons
 
 

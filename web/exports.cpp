@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "display/screen_text.h"
+#include "flight/flight_state.h"
 #include "platform/host.h"
+#include "platform/key_reference_overlay.h"
 #include "platform/run.h"
 
 namespace {
 std::vector<uint8_t> pixels;
 int width = 0, height = 0;
 std::string text;
+std::vector<uint8_t> reference;
 }  // namespace
 
 extern "C" {
@@ -39,6 +42,25 @@ const char* vicinoscopeScreenText() {
     text = screenTextListing();
     return text.c_str();
 }
+
+// The key reference screen of ? and Ctrl-F1, 640 x 480 RGBA with alpha.
+const uint8_t* vicinoscopeKeyReferencePixels() {
+    if (reference.empty()) {
+        const std::vector<uint32_t> argb = keyReferenceOverlay();
+        reference.resize(argb.size() * 4);
+        for (size_t i = 0; i < argb.size(); ++i) {
+            reference[i * 4] = static_cast<uint8_t>(argb[i] >> 16);
+            reference[i * 4 + 1] = static_cast<uint8_t>(argb[i] >> 8);
+            reference[i * 4 + 2] = static_cast<uint8_t>(argb[i]);
+            reference[i * 4 + 3] = static_cast<uint8_t>(argb[i] >> 24);
+        }
+    }
+    return reference.data();
+}
+
+// The warp speed level, 0..9 (shown as 1..10), for the page's faster and
+// slower buttons, which type the digit of the next level.
+int vicinoscopeSpeedLevel() { return speedLevel; }
 
 // Frames presented since the run began.
 double vicinoscopeFramesShown() { return static_cast<double>(presentedFrameCount()); }

@@ -26,7 +26,7 @@ target_include_directories(vicinoscope SYSTEM PRIVATE ${header_only})
 # loops are written for the vectoriser.
 target_compile_options(vicinoscope PRIVATE -fexceptions -O3 -msimd128)
 set(web_exports _main _malloc _free _vicinoscopeScreenPixels _vicinoscopeScreenWidth _vicinoscopeScreenHeight
-    _vicinoscopeScreenText _vicinoscopeFramesShown)
+    _vicinoscopeScreenText _vicinoscopeFramesShown _vicinoscopeKeyReferencePixels _vicinoscopeSpeedLevel)
 list(JOIN web_exports "," web_exports)
 target_link_options(vicinoscope PRIVATE
   -O3 -fexceptions -msimd128
@@ -52,3 +52,5 @@ string(REPLACE "<" "&lt;" VICINO_KEYS "${VICINO_KEYS}")
 string(REPLACE ">" "&gt;" VICINO_KEYS "${VICINO_KEYS}")
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_BINARY_DIR}/page.js COPYONLY)
+# Made from the program's own view by tools/make_favicon.py.
+configure_file(${CMAKE_SOURCE_DIR}/web/favicon.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)

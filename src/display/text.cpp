@@ -37,7 +37,8 @@ inline void mergePair(uint8_t* row, uint16_t cellMask, uint16_t glyph, bool fgBi
     if (straddles) row[1] = static_cast<uint8_t>((row[1] & keep) | bits);
 }
 
-void drawCell(const uint8_t* glyph, int rows, int16_t x, int16_t y) {
+// An opaque cell writes all its pixels; a see-through one only the glyph's.
+void drawCell(const uint8_t* glyph, int rows, int16_t x, int16_t y, bool opaque = true) {
     // Unsigned compare: negative positions fail too; no partial clipping.
     if (static_cast<uint16_t>(x) > 632 || static_cast<uint16_t>(y) > 472) return;
 
@@ -45,7 +46,7 @@ void drawCell(const uint8_t* glyph, int rows, int16_t x, int16_t y) {
     const uint8_t bg = colourTable[textBackground & 15];
     const int shift = x & 7;
     const bool straddles = shift != 0;
-    const uint16_t cellMask = static_cast<uint16_t>(0xFF00u >> shift);
+    const uint16_t fullMask = static_cast<uint16_t>(0xFF00u >> shift);
     const uint32_t offset = static_cast<uint32_t>(y) * bytesPerRow + static_cast<uint32_t>(x >> 3);
 
     if (displayMode != egaMode && textOnVisibleFrame == 0) {
@@ -54,6 +55,7 @@ void drawCell(const uint8_t* glyph, int rows, int16_t x, int16_t y) {
         static constexpr int order[4] = {3, 0, 1, 2};
         for (int r = 0; r < rows; ++r) {
             const uint16_t bits = static_cast<uint16_t>((glyph[r] << 8) >> shift);
+            const uint16_t cellMask = opaque ? fullMask : bits;
             const uint32_t at = offset + static_cast<uint32_t>(r) * bytesPerRow;
             for (int p : order) {
                 mergePair(planeBuffers[p] + at, cellMask, bits, (fg >> p) & 1, (bg >> p) & 1, straddles);
@@ -71,6 +73,7 @@ void drawCell(const uint8_t* glyph, int rows, int16_t x, int16_t y) {
     }
     for (int r = 0; r < rows; ++r) {
         const uint16_t bits = static_cast<uint16_t>((glyph[r] << 8) >> shift);
+        const uint16_t cellMask = opaque ? fullMask : bits;
         const uint32_t at = base + offset + static_cast<uint32_t>(r) * bytesPerRow;
         // Rows far below an EGA page 1 run past the adapter's 64 KB window;
         // those writes reach no memory.
@@ -172,6 +175,12 @@ void drawSmallText(const char* text, int16_t x, int16_t y) {
     if (drawTextOnPlaneBuffers<6, 6>(smallFont, text, INT_MAX, x, y)) return;
     for (; *text != '\0'; ++text, x = static_cast<int16_t>(x + 6)) {
         drawSmallChar(static_cast<unsigned char>(*text), x, y);
+    }
+}
+
+void drawSmallTextOver(const char* text, int16_t x, int16_t y) {
+    for (; *text != '\0'; ++text, x = static_cast<int16_t>(x + 6)) {
+        drawCell(glyphOf(smallFont, static_cast<unsigned char>(*text)), 6, x, y, false);
     }
 }
 

@@ -11,5 +11,8 @@ void drawSmallChar(int16_t code, int16_t x, int16_t y);
 void drawText(int16_t x, int16_t y, const char* text);
 void drawTextN(int16_t x, int16_t y, const char* text, int16_t n);
 void drawSmallText(const char* text, int16_t x, int16_t y);
+// As drawSmallText, but only the glyphs' pixels are written (in textColour):
+// what lies between the letters stays visible.
+void drawSmallTextOver(const char* text, int16_t x, int16_t y);
 
 void resetText();

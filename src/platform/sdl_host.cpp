@@ -319,6 +319,7 @@ constexpr uint8_t degreeGlyph[8] = {0x38, 0x6C, 0x38, 0x00, 0x00, 0x00, 0x00, 0x
 
 void drawHelpLine(std::vector<uint32_t>& pixels, int x, int y, const std::string& text, uint32_t colour) {
     constexpr int rowHeight = 14;  // 8-row glyphs with the middle rows doubled, like the EGA's text
+    if (y < 0 || y + rowHeight > logicalHeight) return;  // a line that does not fit whole is left out
     for (size_t i = 0; i < text.size() && x + 8 <= logicalWidth; ++i, x += 8) {
         const auto c = static_cast<uint8_t>(text[i]);
         const uint8_t* glyph = biosGlyph(c);

@@ -24,6 +24,9 @@ EM_ASYNC_JS(void, jsWait, (double ms), { await Module.vicinoscopeHost.wait(ms); 
 // The oldest queued input event into fields[0..5] and the two names; 0 when none.
 EM_JS(int, jsNextEvent, (int32_t* fields, char* key, char* code, int nameBytes),
       { return Module.vicinoscopeHost.nextEvent(fields, key, code, nameBytes); });
+// The page's clock in ms: it stands still while the tab is hidden, so that
+// pacing, pauses and double-click times go on where they were.
+EM_JS(double, jsNow, (), { return Module.vicinoscopeHost.now(); });
 EM_JS(int32_t, jsSecondsOfDay, (), {
     const now = new Date();
     return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds();
@@ -34,7 +37,7 @@ namespace {
 // Event kinds, as page.js numbers them.
 constexpr int32_t keyEvent = 1;       // modifiers, AltGr; names of key and code
 constexpr int32_t shiftEvent = 2;     // BIOS shift flags
-constexpr int32_t moveEvent = 3;      // x, y on the 640 x 480 canvas, motion in canvas pixels
+constexpr int32_t moveEvent = 3;      // x, y on the 640 x 480 canvas, motion in canvas pixels, off the edges
 constexpr int32_t buttonEvent = 4;    // x, y, button, down
 
 constexpr int logicalHeight = 480;        // every mode is shown at 4:3
@@ -45,6 +48,7 @@ constexpr int busyMousePolls = 1000;      // mouse polls in a row before the hos
 
 std::vector<uint32_t> picture;        // the rendered screen
 std::vector<uint32_t> shown;          // the picture last presented
+std::vector<uint32_t> atFourThree;    // that picture as a monitor shows it, 640 x 480
 std::vector<uint8_t> rgba;
 int shownWidth = 0, shownHeight = 0;
 
@@ -57,19 +61,23 @@ double frameIntervalMs = 0;
 double nextFrameSlotMs = 0;
 int mickeyRemainderY = 0;             // vertical motion not yet counted, in 1/480 of a mickey
 
-double nowMs() { return emscripten_get_now(); }
+double nowMs() { return jsNow(); }
 
+// The page gets the picture at 4:3 with EGA's rows repeated as the window
+// repeats them, so that it only ever scales 640 x 480 evenly.
 void present() {
     int width = 0, height = 0;
     renderVisibleScreen(picture, width, height);
-    rgba.resize(picture.size() * 4);
-    for (size_t i = 0; i < picture.size(); ++i) {
-        rgba[i * 4] = static_cast<uint8_t>(picture[i] >> 16);
-        rgba[i * 4 + 1] = static_cast<uint8_t>(picture[i] >> 8);
-        rgba[i * 4 + 2] = static_cast<uint8_t>(picture[i]);
+    int outWidth = 0, outHeight = 0;
+    aspectCorrectPicture(picture, width, height, atFourThree, outWidth, outHeight);
+    rgba.resize(atFourThree.size() * 4);
+    for (size_t i = 0; i < atFourThree.size(); ++i) {
+        rgba[i * 4] = static_cast<uint8_t>(atFourThree[i] >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(atFourThree[i] >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(atFourThree[i]);
         rgba[i * 4 + 3] = 255;
     }
-    jsPresent(rgba.data(), width, height);
+    jsPresent(rgba.data(), outWidth, outHeight);
     shown.swap(picture);
     shownWidth = width;
     shownHeight = height;
@@ -88,6 +96,24 @@ void refreshIfChanged() {
 
 int16_t screenY(int logicalY) { return static_cast<int16_t>(logicalY * displayedHeight() / logicalHeight); }
 
+// Where the pointer rests when the page takes it off the picture's edges (it
+// went far out, over other content, or the picture lost the focus): inside
+// the band where resting turns the view, which is two pixels wide at the left
+// and top and one at the right and bottom, so no edge command comes from it.
+constexpr int16_t offEdgeLow = 2;
+constexpr int16_t offEdgeHigh = 1;  // this far in from the last column and row
+
+void movePointer(int32_t logicalX, int32_t logicalY, bool offEdges) {
+    int16_t x = static_cast<int16_t>(logicalX), y = screenY(logicalY);
+    if (offEdges) {
+        const int16_t maxX = static_cast<int16_t>(640 - 1 - offEdgeHigh);
+        const int16_t maxY = static_cast<int16_t>(displayedHeight() - 1 - offEdgeHigh);
+        x = std::clamp(x, offEdgeLow, maxX);
+        y = std::clamp(y, offEdgeLow, maxY);
+    }
+    mouseInputMove(x, y);
+}
+
 void handle(const int32_t* f, const char* key, const char* code) {
     switch (f[0]) {
     case keyEvent: {
@@ -97,7 +123,7 @@ void handle(const int32_t* f, const char* key, const char* code) {
     }
     case shiftEvent: keyboardSetShift(static_cast<uint8_t>(f[1])); break;
     case moveEvent: {
-        mouseInputMove(static_cast<int16_t>(f[1]), screenY(f[2]));
+        movePointer(f[1], f[2], f[5] != 0);
         // Default driver ratio: 8 mickeys per 8 pixels across, 16 per 8 pixels down.
         mickeyRemainderY += f[4] * 2 * displayedHeight();
         int dy = mickeyRemainderY / logicalHeight;

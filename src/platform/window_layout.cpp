@@ -92,7 +92,7 @@ const char* keyReferenceText() {
         "           V  reVerse: jump to the mirror point   v  half turn in place\n"
         "           E / e  explore star to star, looking back / ahead (386)\n"
         "Labels     T or +  more labels   -  fewer   t or Enter  labels on/off\n"
-        "           b  one label colour\n"
+        "           b  one label colour   K  constellation figures: off / lines / names\n"
         "Display    B  bland colours   < / >  darker / brighter   Ins  Fast / Smooth\n"
         "           F1  command bar: none/letters/names   F2  status panel\n"
         "           F3 Center  F4 To Sun  F5 Nearest  F6 Near2  F7 Near3  F8 Near4\n"

@@ -6,10 +6,12 @@
 #include "display/video_modes.h"
 #include "geometry/view_state.h"
 #include "overlay/command_bar.h"
+#include "overlay/figure_names.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
 #include "projection/pointer_hover.h"
 #include "projection/projection.h"
+#include "render/figure_lines.h"
 
 namespace {
 
@@ -64,8 +66,10 @@ void composeFrame() {
     boostGiantClasses(starClass);
     // Warping with no star ahead leaves nothing in view to plot or label.
     if (!(warpOn != 0 && nearestStars[0] == noStar)) {
+        if (figureMode != 0) drawFigureLines();
         plotStars(starClass, screenX, screenY, drawnStarCount);
         drawLabels();
+        if (figureMode == 2) drawFigureNames();
     }
     drawCommandBar();
     // The star under the pointer for the Mouse line (and the next frame's

@@ -15,6 +15,7 @@
 #include "platform/key_codes.h"
 #include "platform/services.h"
 #include "projection/projection.h"
+#include "render/figure_lines.h"
 #include "render/scene.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
@@ -465,6 +466,9 @@ void centrePointerKey() {
 
 void plainRedrawKey() {}
 
+// Off, lines, lines with names, off again.
+void figuresKey() { figureMode = static_cast<uint8_t>((figureMode + 1) % figureModeCount); }
+
 // --- quit ----------------------------------------------------------------
 
 void quitKey() {
@@ -523,6 +527,7 @@ constexpr CommandKey commandKeys[] = {
     {keyF1 + 9, mouseKey},
     {'<', darkerKey}, {'>', brighterKey}, {'=', centrePointerKey},
     {keyBackspace, plainRedrawKey},
+    {'K', figuresKey},
 };
 static_assert(std::size(commandKeys) == commandKeyCount);
 

@@ -9,6 +9,6 @@ void confirmExit();
 
 // The key table's size and whether a code has a row in it (the digits are
 // handled before the table and have none).
-constexpr int commandKeyCount = 81;
+constexpr int commandKeyCount = 82;
 bool isCommandKey(uint16_t key);
 

@@ -8,9 +8,12 @@
 #include "journeys/pointer.h"
 #include "journeys/travel.h"
 #include "overlay/command_bar.h"
+#include "overlay/figure_names.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
+#include "projection/figure_projection.h"
 #include "projection/projection.h"
+#include "render/figure_lines.h"
 #include "shell/commands.h"
 #include "shell/intro.h"
 #include "shell/main_loop.h"
@@ -25,9 +28,12 @@ void resetProgramState() {
     resetText();
     resetMouse();
     resetProjection();
+    resetFigureProjection();
     resetStatusLines();
     resetLabels();
     resetCommandBar();
+    resetFigureNames();
+    resetFigureLines();
     resetFlight();
     resetJourneys();
     resetStartup();

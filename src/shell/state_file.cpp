@@ -17,6 +17,7 @@
 #include "overlay/status_lines.h"
 #include "platform/run.h"
 #include "projection/projection.h"
+#include "render/figure_lines.h"
 #include "shell/commands.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
@@ -101,6 +102,7 @@ std::string viewStateJson() {
     json["near3LineOn"] = near3LineOn;
     json["near4LineOn"] = near4LineOn;
     json["mouseLineOn"] = mouseLineOn;
+    json["figureMode"] = figureMode;
     json["quitRequested"] = quitRequested;
 
     // One field a line, each value on its line; numbers in the shortest form
@@ -160,8 +162,16 @@ std::string readSavedView(const std::string& text, SavedView& view) {
                        right.x * down.y - right.y * down.x);
     if (dot(cross, forward) < 0) return "the camera axes are mirrored (right x down must be forward)";
 
+    int8_t figures = -1;
+    if (const auto field = json.find("figureMode"); field != json.end()) {
+        if (!field->is_number_integer() || field->get<int64_t>() < 0 || field->get<int64_t>() >= figureModeCount)
+            return "figureMode is not 0, 1 or 2";
+        figures = static_cast<int8_t>(field->get<int64_t>());
+    }
+
     view.position = Point(p[0], p[1], p[2]);
     view.frame = ViewFrame(right, down, forward);
+    view.figureMode = figures;
     return "";
 }
 
@@ -181,6 +191,11 @@ void applyStartView() {
     if (!startViewGiven) return;
     cameraPosition = startView.position;
     cameraFrame = startView.frame;
+    // The per-star directions start out as those of the Sun's place; a view
+    // exactly there would otherwise keep them uncomputed and draw every star
+    // at the centre.
+    projectedFrom = Point(cameraPosition.x + 1, cameraPosition.y, cameraPosition.z);
+    if (startView.figureMode >= 0) figureMode = static_cast<uint8_t>(startView.figureMode);
 }
 
 void resetStartView() {

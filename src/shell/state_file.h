@@ -14,13 +14,15 @@ std::string writeStateFile(const std::string& path);
 struct SavedView {
     Point position;   // Point units
     ViewFrame frame;
+    int8_t figureMode = -1;  // the constellation figures; -1 when the file does not say
 };
 
 // Reads the camera of a state file: cameraPositionLy (or cameraPosition, in
 // Point units; both must agree when both are given) and the three axes, which
 // must be finite, unit and orthogonal within 1e-6 and right-handed like the
 // program's own frame; every coordinate within the range of the 32-bit
-// catalogue coordinates. "" or a one-line message.
+// catalogue coordinates; figureMode, when present, 0, 1 or 2. "" or a
+// one-line message.
 std::string readSavedView(const std::string& json, SavedView& view);
 std::string loadSavedView(const std::string& path, SavedView& view);
 

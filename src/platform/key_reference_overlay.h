@@ -1,0 +1,12 @@
+// The key reference that ? and Ctrl-F1 show over the picture, drawn once as
+// a 640x480 picture with alpha, so that every host shows the same screen.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+constexpr int keyReferenceWidth = 640;
+constexpr int keyReferenceHeight = 480;
+
+// 0xAARRGGBB, row by row: the reference text in the adapter's font over a
+// dark veil that lets the picture show through a little.
+std::vector<uint32_t> keyReferenceOverlay();
