@@ -22,12 +22,14 @@ foreach(lib CLI nlohmann)
   endif()
 endforeach()
 target_include_directories(vicinoscope SYSTEM PRIVATE ${header_only})
-target_compile_options(vicinoscope PRIVATE -fexceptions -O3)
+# WebAssembly SIMD (every current browser has it): the projection's star
+# loops are written for the vectoriser.
+target_compile_options(vicinoscope PRIVATE -fexceptions -O3 -msimd128)
 set(web_exports _main _malloc _free _vicinoscopeScreenPixels _vicinoscopeScreenWidth _vicinoscopeScreenHeight
     _vicinoscopeScreenText _vicinoscopeFramesShown _vicinoscopeKeyReferencePixels _vicinoscopeSpeedLevel)
 list(JOIN web_exports "," web_exports)
 target_link_options(vicinoscope PRIVATE
-  -O3 -fexceptions
+  -O3 -fexceptions -msimd128
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   # Never reach a poll or a pause, though Asyncify cannot tell (they make
   # indirect calls): left plain, the label and status text runs faster.

@@ -2,6 +2,11 @@
 // position, into the frame being drawn or straight onto the visible screen.
 #include "display/text.h"
 
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+
 #include "display/video_modes.h"
 #include "platform/video.h"
 
@@ -12,6 +17,8 @@ namespace {
 constexpr int firstCode = 0x20;
 constexpr int lastCode = 0x7B;
 constexpr uint8_t blankGlyph[8] = {};
+
+static_assert(std::endian::native == std::endian::little, "text rows are composed for little-endian loads");
 
 const uint8_t* glyphOf(const uint8_t* font, int16_t code) {
     // Codes outside the fonts never reach here from the program; they draw a blank cell.
@@ -78,6 +85,72 @@ void drawCell(const uint8_t* glyph, int rows, int16_t x, int16_t y, bool opaque 
     }
 }
 
+// A whole string into the plane buffers. The cells of one string are
+// composed first, row by row across the screen (a later cell covers what it
+// shares with the one before, as drawing them in turn would), and each
+// composed row is merged into each plane 64 pixels at a time: the same
+// pixels as drawCell for every cell, for a fraction of the work. The rows
+// are composed in the planes' byte order as a little-endian load sees it.
+template <int Rows, int Advance>
+bool drawTextOnPlaneBuffers(const uint8_t* font, const char* text, int n, int16_t x, int16_t y) {
+    if (displayMode == egaMode || textOnVisibleFrame != 0) return false;
+    if (static_cast<uint16_t>(y) > 472) return true;  // every cell is dropped
+
+    // 640 pixels; a drawn cell never passes column 639, the spare word only
+    // ever receives nothing.
+    constexpr int words = 11;
+    uint64_t cover[words] = {};
+    uint64_t ink[Rows][words] = {};
+    int first = words;
+    int last = -1;
+    for (int i = 0; i < n && text[i] != '\0'; ++i, x = static_cast<int16_t>(x + Advance)) {
+        if (static_cast<uint16_t>(x) > 632) continue;
+        const uint8_t* glyph = glyphOf(font, static_cast<unsigned char>(text[i]));
+        // The cell's 8 pixels over the byte pair at x / 8, as that pair reads
+        // in a little-endian word: first byte low.
+        const auto pair = [shift = x & 7](uint8_t bits) {
+            const auto be = static_cast<uint16_t>((bits << 8) >> shift);
+            return static_cast<uint64_t>(static_cast<uint16_t>((be >> 8) | (be << 8)));
+        };
+        const int byte = x >> 3;
+        const int w = byte >> 3;
+        const int at = 8 * (byte & 7);
+        const bool spills = at == 56;  // the pair's second byte opens the next word
+        const uint64_t mask = pair(0xFF);
+        cover[w] |= mask << at;
+        if (spills) cover[w + 1] |= mask >> 8;
+        for (int r = 0; r < Rows; ++r) {
+            const uint64_t bits = pair(glyph[r]);
+            ink[r][w] = (ink[r][w] & ~(mask << at)) | (bits << at);
+            if (spills) ink[r][w + 1] = (ink[r][w + 1] & ~(mask >> 8)) | (bits >> 8);
+        }
+        first = std::min(first, w);
+        last = std::max(last, spills ? w + 1 : w);
+    }
+
+    const uint8_t fg = colourTable[textColour & 15];
+    const uint8_t bg = colourTable[textBackground & 15];
+    // Planes in the order 3, 0, 1, 2: in 8 colours the plane-3 handle is
+    // the plane-0 buffer, and plane 0 written last wins.
+    static constexpr int order[4] = {3, 0, 1, 2};
+    for (int r = 0; r < Rows; ++r) {
+        const uint32_t rowOffset = (static_cast<uint32_t>(y) + static_cast<uint32_t>(r)) * bytesPerRow;
+        for (const int p : order) {
+            const uint64_t fgAll = 0 - uint64_t{(fg >> p) & 1u};
+            const uint64_t bgAll = 0 - uint64_t{(bg >> p) & 1u};
+            uint8_t* row = planeBuffers[p] + rowOffset;
+            for (int w = first; w <= last; ++w) {
+                const uint64_t c = cover[w];
+                uint64_t word;
+                std::memcpy(&word, row + 8 * w, 8);
+                word = (word & ~c) | (ink[r][w] & fgAll) | (c & ~ink[r][w] & bgAll);
+                std::memcpy(row + 8 * w, &word, 8);
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void drawChar(int16_t code, int16_t x, int16_t y) { drawCell(glyphOf(largeFont, code), 8, x, y); }
@@ -85,18 +158,21 @@ void drawChar(int16_t code, int16_t x, int16_t y) { drawCell(glyphOf(largeFont, 
 void drawSmallChar(int16_t code, int16_t x, int16_t y) { drawCell(glyphOf(smallFont, code), 6, x, y); }
 
 void drawText(int16_t x, int16_t y, const char* text) {
+    if (drawTextOnPlaneBuffers<8, 8>(largeFont, text, INT_MAX, x, y)) return;
     for (; *text != '\0'; ++text, x = static_cast<int16_t>(x + 8)) {
         drawChar(static_cast<unsigned char>(*text), x, y);
     }
 }
 
 void drawTextN(int16_t x, int16_t y, const char* text, int16_t n) {
+    if (drawTextOnPlaneBuffers<8, 8>(largeFont, text, n, x, y)) return;
     for (int16_t i = 0; i < n && *text != '\0'; ++i, ++text, x = static_cast<int16_t>(x + 8)) {
         drawChar(static_cast<unsigned char>(*text), x, y);
     }
 }
 
 void drawSmallText(const char* text, int16_t x, int16_t y) {
+    if (drawTextOnPlaneBuffers<6, 6>(smallFont, text, INT_MAX, x, y)) return;
     for (; *text != '\0'; ++text, x = static_cast<int16_t>(x + 6)) {
         drawSmallChar(static_cast<unsigned char>(*text), x, y);
     }

@@ -182,6 +182,15 @@ void plotStars(const uint8_t* starClass, const int16_t* screenX, const int16_t* 
     // Descending: on a shared pixel the lower-numbered star stays.
     const int planes = displayMode == vgaMode ? 4 : 3;
     for (int i = count - 1; i >= 0; --i) {
+        // Most stars are not drawn: eight at a time pass by unless one is.
+        if (i >= 7) {
+            uint64_t eight;
+            std::memcpy(&eight, starClass + i - 7, 8);
+            if (eight == 0) {
+                i -= 7;
+                continue;
+            }
+        }
         const uint8_t cls = starClass[i];
         if (cls == 0) continue;
         const uint8_t colour = starColour(cls);

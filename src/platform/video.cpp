@@ -258,6 +258,10 @@ void renderDisplayedPage(uint32_t* rgb) {
     const uint32_t bytes = static_cast<uint32_t>(pictureRows()) * bytesPerRow;
     uint32_t* out = rgb;
     for (uint32_t i = 0; i < bytes; ++i, out += 8) {
+        if ((p0[i] | p1[i] | p2[i] | p3[i]) == 0) {  // eight pixels of colour 0, the night sky
+            for (int k = 0; k < 8; k += 2) std::memcpy(out + k, &pairs[0], 8);
+            continue;
+        }
         uint32_t v = spread[p0[i]] | (spread[p1[i]] << 1) | (spread[p2[i]] << 2) | (spread[p3[i]] << 3);
         std::memcpy(out, &pairs[v & 0xFF], 8);
         std::memcpy(out + 2, &pairs[(v >> 8) & 0xFF], 8);

@@ -75,27 +75,36 @@ inline uint32_t truncateLow32(double v) {
 
 inline uint32_t floorLuminosity(uint32_t l) { return l < luminosityFloor ? luminosityFloor : l; }
 
+// The same from the differences as unsigned 32-bit words: each square is
+// that of the magnitude, which fits 32 bits unsigned, so the products are
+// plain 32 x 32 -> 64-bit ones (what vector units offer).
+inline uint64_t squaredMagnitude(uint32_t v) {
+    const uint32_t sign = static_cast<uint32_t>(static_cast<int32_t>(v) >> 31);
+    const uint32_t magnitude = (v ^ sign) - sign;
+    return uint64_t{magnitude} * magnitude;
+}
+inline uint64_t squaredLengthOfDifference(uint32_t dx, uint32_t dy, uint32_t dz) {
+    return squaredMagnitude(dx) + squaredMagnitude(dy) + squaredMagnitude(dz);
+}
+
 inline uint64_t squaredLength(int32_t dx, int32_t dy, int32_t dz) {
     return static_cast<uint64_t>(int64_t{dx} * dx) + static_cast<uint64_t>(int64_t{dy} * dy) +
            static_cast<uint64_t>(int64_t{dz} * dz);
 }
 
 // Slightly below 2^31 / sqrt(d): the table entry two past the normalised
-// index keeps every |component x k| below 2^31.
+// index keeps every |component x k| below 2^31. The normalisation divides d
+// by 4 until it is below 2^32, takes m = d / 256 and, when m reaches 4096,
+// divides m by 4 (at least once) until it is at most 4096; both counts are
+// found here without loops, from the bit length of d and from the bounds
+// m >> 2t <= 4096, that is m < 4097 x 4^t.
 inline uint32_t inverseLength(uint64_t d) {
-    unsigned shift = 0;
-    while (d >= (uint64_t{1} << 32)) {
-        d >>= 2;
-        ++shift;
-    }
-    uint32_t m = static_cast<uint32_t>(d >> 8);
-    if (m >= 4096) {
-        do {
-            m >>= 2;
-            ++shift;
-        } while (m > 4096);
-    }
-    return invSqrtTable[m + 2] >> shift;
+    const int bits = 64 - __builtin_clzll(d | 1);
+    const int shift = std::max(bits - 31, 0) >> 1;
+    const uint32_t m = static_cast<uint32_t>(d >> (2 * shift)) >> 8;  // below 2^24
+    const int more = int{m >= 4096} + int{m >= 4097u * 4} + int{m >= 4097u * 16} + int{m >= 4097u * 64} +
+                     int{m >= 4097u * 256} + int{m >= 4097u * 1024};
+    return invSqrtTable[(m >> (2 * more)) + 2] >> (shift + more);
 }
 
 // component x k as a signed 32-bit value, divided by 65536 rounding half up.
@@ -146,22 +155,94 @@ inline bool inIntegerCentreBox(uint16_t x, uint16_t y) {
 
 inline int floatStarCount() { return std::min<int>(drawnStarCount, catalogStarCount); }
 
+// Squared distances of the latest integer recompute, kept apart so that the
+// recompute runs as three simple passes over the stars: the distances (a
+// loop without branches the compiler turns into vector code), the four
+// nearest (one compare per star), and the directions.
+uint64_t recomputedDistSq[catalogStarCount];
+
+// Where the processor has wider vector units the loops below get a second
+// build for them, picked when the program starts.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VICINO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define VICINO_AVX2
+#else
+#define VICINO_VECTOR_CLONES
+#endif
+
+VICINO_VECTOR_CLONES
+void squaredDistances(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
+                      uint32_t cx, uint32_t cy, uint32_t cz, uint64_t* __restrict distances,
+                      uint32_t* __restrict distSqLy) {
+    for (int i = 0; i < catalogStarCount; ++i) {
+        const uint64_t d = squaredLengthOfDifference(static_cast<uint32_t>(xs[i]) - cx,
+                                                     static_cast<uint32_t>(ys[i]) - cy,
+                                                     static_cast<uint32_t>(zs[i]) - cz);
+        distances[i] = d;
+        distSqLy[i] = static_cast<uint32_t>(d >> 16);
+    }
+}
+
+// Directions from the squared distances, with inverseLength: its bit scan
+// suits plain code, and units without a table gather gain nothing from
+// vectors here.
+void starDirections(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
+                    uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
+                    int16_t* __restrict dirs) {
+    for (int i = 0; i < catalogStarCount; ++i) {
+        const uint32_t k = inverseLength(distances[i]);
+        dirs[3 * i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(xs[i]) - cx), k);
+        dirs[3 * i + 1] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(ys[i]) - cy), k);
+        dirs[3 * i + 2] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(zs[i]) - cz), k);
+    }
+}
+
+#ifdef VICINO_AVX2
+// The same for AVX2, which gathers from the table: the normalisation with
+// compares for the bit lengths, which vector units have (they have no bit
+// scan), so that the loop runs as vector code.
+__attribute__((target("avx2")))
+void starDirectionsAvx2(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
+                        uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
+                        const uint32_t* __restrict table, int16_t* __restrict dirs) {
+    for (int i = 0; i < catalogStarCount; ++i) {
+        const uint64_t d = distances[i];
+        const uint32_t high = static_cast<uint32_t>(d >> 32);
+        uint32_t shift = 0;
+        for (uint32_t j = 0; j < 16; ++j) shift += uint32_t{high >= (uint32_t{1} << (2 * j))};
+        const uint32_t m = static_cast<uint32_t>(d >> (2 * shift)) >> 8;
+        const uint32_t more = uint32_t{m >= 4096} + uint32_t{m >= 4097u * 4} + uint32_t{m >= 4097u * 16} +
+                              uint32_t{m >= 4097u * 64} + uint32_t{m >= 4097u * 256} + uint32_t{m >= 4097u * 1024};
+        const uint32_t k = table[(m >> (2 * more)) + 2] >> (shift + more);
+        dirs[3 * i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(xs[i]) - cx), k);
+        dirs[3 * i + 1] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(ys[i]) - cy), k);
+        dirs[3 * i + 2] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(zs[i]) - cz), k);
+    }
+}
+#endif
+
 void recomputeInteger() {
     resetNearest();
-    const int32_t cx = cameraUnits[0], cy = cameraUnits[1], cz = cameraUnits[2];
+    squaredDistances(starX, starY, starZ, static_cast<uint32_t>(cameraUnits[0]),
+                     static_cast<uint32_t>(cameraUnits[1]), static_cast<uint32_t>(cameraUnits[2]),
+                     recomputedDistSq, starDistanceSq);
+    uint64_t fourth = nearestDistSq[3];
     for (int i = 0; i < catalogStarCount; ++i) {
-        const int32_t dx = sub32(starX[i], cx);
-        const int32_t dy = sub32(starY[i], cy);
-        const int32_t dz = sub32(starZ[i], cz);
-        const uint64_t d = squaredLength(dx, dy, dz);
-        if (d < nearestDistSq[3]) insertNearest(static_cast<StarIndex>(i), d);
-        starDistanceSq[i] = static_cast<uint32_t>(d >> 16);
-        const uint32_t k = inverseLength(d);
-        int16_t* dir = starDirection + 3 * i;
-        dir[0] = directionComponent(dx, k);
-        dir[1] = directionComponent(dy, k);
-        dir[2] = directionComponent(dz, k);
+        if (recomputedDistSq[i] < fourth) {
+            insertNearest(static_cast<StarIndex>(i), recomputedDistSq[i]);
+            fourth = nearestDistSq[3];
+        }
     }
+    const auto cx = static_cast<uint32_t>(cameraUnits[0]);
+    const auto cy = static_cast<uint32_t>(cameraUnits[1]);
+    const auto cz = static_cast<uint32_t>(cameraUnits[2]);
+#ifdef VICINO_AVX2
+    if (__builtin_cpu_supports("avx2")) {
+        starDirectionsAvx2(starX, starY, starZ, cx, cy, cz, recomputedDistSq, invSqrtTable, starDirection);
+        return;
+    }
+#endif
+    starDirections(starX, starY, starZ, cx, cy, cz, recomputedDistSq, starDirection);
 }
 
 void recomputeFloat() {
@@ -202,36 +283,94 @@ void recomputeFloat() {
     }
 }
 
+// Flags of the stars drawn inside the centre box, from the latest integer
+// projection; scanned afterwards for the first two in index order.
+uint8_t centreBoxHits[catalogStarCount];
+
+// Class of a star closer than its L = floored luminosity: the brightness
+// q = L / d compared with the class bounds, as L >= bound x d, so that no
+// division is needed (a product beyond 32 bits is beyond any L).
+inline uint8_t classByBounds(uint32_t l, uint32_t d) {
+    const auto atLeast = [&](uint32_t bound) {
+        const uint32_t limit = UINT32_MAX / bound;
+        return static_cast<uint8_t>((d <= limit) & (bound * std::min(d, limit) <= l));
+    };
+    return static_cast<uint8_t>(1 + atLeast(30) + atLeast(100) + atLeast(232) + atLeast(600) + atLeast(1550) +
+                                atLeast(3500));
+}
+
+// What the integer projection needs of the frame and the screen.
+struct IntegerProjectionSetup {
+    int32_t r0, r1, r2, d0, d1, d2, f0, f1, f2;  // right, down, forward
+    uint16_t width, height;
+    int32_t scaleX, scaleY, centreX, centreY;
+};
+
+// The integer projection of every star at once: each step of the rules is
+// computed for every star and the tests only decide what is stored, so the
+// loop has no branches and runs as vector code. The arrays are separate
+// blocks; the restrict qualifiers say so, which the vectoriser needs.
+VICINO_VECTOR_CLONES
+void projectIntegerStars(const IntegerProjectionSetup& p, const uint32_t* __restrict luminosities,
+                         const uint32_t* __restrict distances, const int16_t* __restrict dirs,
+                         uint8_t* __restrict classes, int16_t* __restrict xs, int16_t* __restrict ys,
+                         uint8_t* __restrict boxHits) {
+    const int32_t r0 = p.r0, r1 = p.r1, r2 = p.r2, d0 = p.d0, d1 = p.d1, d2 = p.d2, f0 = p.f0, f1 = p.f1,
+                  f2 = p.f2;
+    const int32_t boxTop = p.centreY - 2, boxBottom = p.centreY + 1;
+    for (int i = 0; i < catalogStarCount; ++i) {
+        const uint32_t l = floorLuminosity(luminosities[i]);
+        const uint32_t distSq = distances[i];
+        const int32_t a = dirs[3 * i], b = dirs[3 * i + 1], c = dirs[3 * i + 2];
+        // Sums of 16 x 16-bit products, wrapping at 32 bits.
+        const auto dot = [&](int32_t u, int32_t v, int32_t w) {
+            return wrap32(static_cast<uint32_t>(a * u) + static_cast<uint32_t>(b * v) + static_cast<uint32_t>(c * w));
+        };
+        const int32_t fz = dot(f0, f1, f2);
+        const int32_t h = fz >> 16;
+        const int32_t w = static_cast<int16_t>(16383 - h);
+        const int32_t gain = ((w * w) >> 14) + 16383;
+        const auto coordinate = [&](int32_t along, int32_t scale, int32_t centre) {
+            const int32_t r = wrap32(static_cast<uint32_t>(along) + 32768) >> 16;
+            const int32_t t = (scale * r) >> 16;
+            return static_cast<uint16_t>(((t * gain + 32768) >> 16) + centre);
+        };
+        const uint16_t x = coordinate(dot(r0, r1, r2), p.scaleX, p.centreX);
+        const uint16_t y = coordinate(dot(d0, d1, d2), p.scaleY, p.centreY);
+        const uint32_t drawn =
+            uint32_t{distSq < l} & uint32_t{fz >= 0} & uint32_t{x < p.width} & uint32_t{y < p.height};
+        // All ones for a drawn star: what it stores, as masks rather than branches.
+        const uint32_t keep = 0u - drawn;
+        const uint32_t veryClose = 0u - uint32_t{distSq <= veryCloseDistSq};  // class 255
+        classes[i] = static_cast<uint8_t>((classByBounds(l, distSq) | veryClose) & keep);
+        xs[i] = static_cast<int16_t>((x & keep) | (static_cast<uint16_t>(xs[i]) & ~keep));
+        ys[i] = static_cast<int16_t>((y & keep) | (static_cast<uint16_t>(ys[i]) & ~keep));
+        const int32_t row = static_cast<int16_t>(y);
+        boxHits[i] = static_cast<uint8_t>(drawn & uint32_t{x >= 318} & uint32_t{x <= 321} &
+                                          uint32_t{row >= boxTop} & uint32_t{row <= boxBottom});
+    }
+}
+
 void projectInteger() {
     centreStar = noStar;
     centreStarSecond = noStar;
-    std::memset(starClass, 0, catalogStarCount);
-    const int16_t* right = frameFixed;
-    const int16_t* down = frameFixed + 3;
-    const int16_t* forward = frameFixed + 6;
-    const uint16_t width = static_cast<uint16_t>(screenWidth);
-    const uint16_t height = static_cast<uint16_t>(screenHeight);
-    for (int i = 0; i < catalogStarCount; ++i) {
-        // Cheapest test first: most stars are too faint from anywhere.
-        const uint32_t l = floorLuminosity(luminosity[i]);
-        const uint32_t distSq = starDistanceSq[i];
-        if (distSq >= l) continue;
-        const int16_t* dir = starDirection + 3 * i;
-        const int32_t fz = dot16(dir, forward);
-        if (fz < 0) continue;
-        const int32_t gain = wideAngleGain(fz);
-        const uint16_t x = screenCoordinate(dir, right, gain, scaleX, screenCentreX);
-        if (x >= width) continue;
-        const uint16_t y = screenCoordinate(dir, down, gain, scaleY, screenCentreY);
-        if (y >= height) continue;
-        starClass[i] = distSq <= veryCloseDistSq ? veryCloseClass : brightnessClass(l, distSq);
-        screenX[i] = static_cast<int16_t>(x);
-        screenY[i] = static_cast<int16_t>(y);
-        if (centreStarSecond == noStar && inIntegerCentreBox(x, y)) {
-            centreStarSecond = centreStar;
-            centreStar = static_cast<StarIndex>(i);
-        }
-    }
+    const IntegerProjectionSetup setup{frameFixed[0], frameFixed[1], frameFixed[2], frameFixed[3],
+                                       frameFixed[4], frameFixed[5], frameFixed[6], frameFixed[7],
+                                       frameFixed[8], static_cast<uint16_t>(screenWidth),
+                                       static_cast<uint16_t>(screenHeight), scaleX, scaleY, screenCentreX,
+                                       screenCentreY};
+    projectIntegerStars(setup, luminosity, starDistanceSq, starDirection, starClass, screenX, screenY,
+                        centreBoxHits);
+    // The second star found in the box is the centre star, the first the
+    // second centre star; with one, that one.
+    const uint8_t* hit = static_cast<const uint8_t*>(std::memchr(centreBoxHits, 1, catalogStarCount));
+    if (hit == nullptr) return;
+    centreStar = static_cast<StarIndex>(hit - centreBoxHits);
+    const auto rest = static_cast<size_t>(catalogStarCount - (centreStar + 1));
+    hit = static_cast<const uint8_t*>(std::memchr(hit + 1, 1, rest));
+    if (hit == nullptr) return;
+    centreStarSecond = centreStar;
+    centreStar = static_cast<StarIndex>(hit - centreBoxHits);
 }
 
 void projectFloat() {
