@@ -2,6 +2,7 @@
 // fits the picture, headings stand out, and the degree sign is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -48,7 +49,7 @@ TEST(KeyReferenceOverlay, EveryLineFitsBetweenTheTwoHeadings) {
     ASSERT_LE(top + rows * 14, keyReferenceHeight);
     auto inkIn = [&](int lineIndex, uint32_t colour) {
         int n = 0;
-        for (int y = top + lineIndex * 14; y < top + (lineIndex + 1) * 14; ++y)
+        for (int y = top + lineIndex * 14; y < std::min(top + (lineIndex + 1) * 14, keyReferenceHeight); ++y)
             for (int x = 0; x < keyReferenceWidth; ++x) n += p[static_cast<size_t>(y * keyReferenceWidth + x)] == colour;
         return n;
     };

@@ -127,6 +127,9 @@ bool drawTextOnPlaneBuffers(const uint8_t* font, const char* text, int n, int16_
         first = std::min(first, w);
         last = std::max(last, spills ? w + 1 : w);
     }
+    // The spare word lies past column 639, beyond the row (and, on the last
+    // row, beyond the buffer): it is never read or written.
+    last = std::min(last, words - 2);
 
     const uint8_t fg = colourTable[textColour & 15];
     const uint8_t bg = colourTable[textBackground & 15];
