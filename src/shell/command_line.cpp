@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -169,10 +171,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else fail("--fps takes a number from 0 to 1000, not '" + fps + "'");
     }
     if (app.count("--scale")) {
-        double factor = 0;
-        const char* end = scale.data() + scale.size();
-        auto [ptr, ec] = std::from_chars(scale.data(), end, factor, std::chars_format::fixed);
-        if (ec == std::errc() && ptr == end && factor >= 1 && factor <= 8) cl.platform.scale = factor;
+        // Digits with at most one point: the browser's library has no
+        // floating-point from_chars, and strtod alone would take "1e0" or " 2".
+        const bool plain = !scale.empty() && std::isdigit(static_cast<unsigned char>(scale.front())) &&
+                           std::count(scale.begin(), scale.end(), '.') <= 1 &&
+                           std::all_of(scale.begin(), scale.end(),
+                                       [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+        const double factor = plain ? std::strtod(scale.c_str(), nullptr) : 0;
+        if (plain && factor >= 1 && factor <= 8) cl.platform.scale = factor;
         else fail("--scale takes a number from 1 to 8 (1.5 too), not '" + scale + "'");
     }
     cl.platform.fullscreen = fullscreen;
