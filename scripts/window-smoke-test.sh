@@ -8,6 +8,7 @@
 # the X screen, that the window shows the program's latest picture in time.
 set -euo pipefail
 program=$(realpath "${1:-build/vicinoscope}")
+scripts=$(realpath "$(dirname "$0")")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "smoke: $*"; cat "$work/out.txt" 2>/dev/null || true; exit 1; }
@@ -102,47 +103,41 @@ xdotool mousemove --window "$window" -- -60 $((window_h / 2))
 sleep 0.5
 left_shot=$(shot)
 [ "$left_shot" != "$right_shot" ] || fail "the second screenshot is missing"
-python3 - "$right_shot" "$left_shot" <<'EOF' || fail "the pointer was not held at the edges"
-import struct, sys, zlib
-
-def read_png(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour == 2, "expected 8-bit RGB"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytearray(width * 3)
-    for y in range(height):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            b, c = prev[i], prev[i - 3] if i >= 3 else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return width, height, rows
+# With the system pointer still out to the left, '=' lets go of the edge and
+# puts both pointers in the centre.
+xdotool key --window "$window" equal
+sleep 0.5
+eval "$(xdotool getmouselocation --shell)"
+[ $((moved_x - X)) -ge -2 ] && [ $((moved_x - X)) -le 2 ] && [ $((moved_y - Y)) -ge -2 ] && [ $((moved_y - Y)) -le 2 ] ||
+  fail "'=' with the system pointer outside did not bring it to the centre: at $X,$Y, centre $moved_x,$moved_y"
+sleep 1.1
+centred_shot=$(shot)
+[ "$centred_shot" != "$left_shot" ] || fail "the screenshot after '=' is missing"
+sleep 1.1
+still_shot=$(shot)
+[ "$still_shot" != "$centred_shot" ] || fail "the screenshot a second after '=' is missing"
+PYTHONPATH="$scripts" python3 - "$right_shot" "$left_shot" "$centred_shot" "$still_shot" <<'EOF' || fail "the pointer was not held at the edges, or '=' did not let it go"
+import sys
+from png_rgb import read_png
 
 w1, h1, right = read_png(sys.argv[1])
 w2, h2, left = read_png(sys.argv[2])
-assert (w1, h1) == (640, 480) and (w2, h2) == (640, 480), "screenshots are 640x480"
+w3, h3, centred = read_png(sys.argv[3])
+w4, h4, still = read_png(sys.argv[4])
+assert (w1, h1) == (w2, h2) == (w3, h3) == (w4, h4) == (640, 480), "screenshots are 640x480"
+def changed(a, b, rows, columns):
+    return [(x, y) for y in rows for x in columns if a[y][3 * x:3 * x + 3] != b[y][3 * x:3 * x + 3]]
 # The pictures differ where the pointer is: at the right edge in the first,
 # at the left edge in the second, about halfway down.
-changed = [(x, y) for y in range(200, 280) for x in range(640) if right[y][3 * x:3 * x + 3] != left[y][3 * x:3 * x + 3]]
-assert any(x >= 630 for x, _ in changed), "no pointer at the right edge"
-assert any(x <= 9 for x, _ in changed), "no pointer at the left edge"
+edges = changed(right, left, range(200, 280), range(640))
+assert any(x >= 630 for x, _ in edges), "no pointer at the right edge"
+assert any(x <= 9 for x, _ in edges), "no pointer at the left edge"
+# After '=' the pointer has left the left edge for the centre.
+assert any(x <= 9 for x, _ in changed(left, centred, range(200, 280), range(640))), "the pointer stayed at the left edge"
+assert changed(right, centred, range(230, 250), range(310, 330)), "no pointer in the centre after '='"
+# And the view no longer turns: the star field stays as it was.
+turned = changed(centred, still, range(440), range(640))
+assert not turned, f"the view kept turning after '=': {len(turned)} pixels changed, first {turned[:3]}"
 EOF
 xdotool mousemove --window "$window" $((window_w / 2)) $((window_h / 2))
 sleep 0.3
@@ -255,34 +250,11 @@ echo "smoke: a click on star $star in the window brought it to the centre"
 command -v import >/dev/null || { echo "smoke: ImageMagick's import is needed for the screen checks"; exit 1; }
 grab() { import -silent -window root -depth 8 "rgb:$1"; }
 cat >"$work/screen.py" <<'PY'
-import struct, sys, zlib
+import sys
+from png_rgb import read_png as read_rgb
 
 def read_png(path):
-    data = open(path, "rb").read()
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height = struct.unpack(">II", body[:8])
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytearray(width * 3)
-    for y in range(height):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            b, c = prev[i], prev[i - 3] if i >= 3 else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
+    _, _, rows = read_rgb(path)
     return lambda x, y: tuple(rows[y][3 * x:3 * x + 3])
 
 def read_screen(path, screen_w, wx, wy, ww, wh):
@@ -328,7 +300,7 @@ win_x=$X win_y=$Y
 pic_w=$((win_w * 3 < win_h * 4 ? win_w : win_h * 4 / 3)); pic_h=$((pic_w * 3 / 4))
 pic_x=$((win_x + (win_w - pic_w) / 2)); pic_y=$((win_y + (win_h - pic_h) / 2))
 looks() {  # looks NAME X0 Y0 X1 Y1 EXPECTED.png OTHER.png: the last grab is nearer EXPECTED there
-  python3 "$work/screen.py" "$work/$1.rgb" "$screen_w" "$pic_x" "$pic_y" "$pic_w" "$pic_h" "${@:2}"
+  PYTHONPATH="$scripts" python3 "$work/screen.py" "$work/$1.rgb" "$screen_w" "$pic_x" "$pic_y" "$pic_w" "$pic_h" "${@:2}"
 }
 at() { echo $(((2 * $1 + 1) * pic_w / 1280)) $(((2 * $2 + 1) * pic_h / 960)); }
 read -r cx cy < <(at 320 240)

@@ -88,6 +88,7 @@ uint32_t titleRestoreMs = 0;      // 0: the title is the plain one
 bool pointerEverShown = false;
 bool openingHint = false;         // the title tells how to skip the opening flight
 bool warpEchoPending = false;     // the system pointer was moved for the program
+bool pointerHeldOutside = false;  // the system pointer is out of the window; the program's waits at an edge
 uint32_t warpedAtMs = 0;
 
 double nowMs() {
@@ -551,6 +552,16 @@ void keyDown(const SDL_KeyboardEvent& event) {
     if (!isNoKey(stroke) && !typed) keyboardPush(stroke);
 }
 
+// While the program's pointer rests on an edge the view turns and no key is
+// read, so '=' (centre the pointer) could never be taken with the system
+// pointer out of the window. Typing it lets go of the edge first; the
+// program then centres both pointers when it reads the key.
+void endEdgeHold() {
+    if (!pointerHeldOutside) return;
+    pointerHeldOutside = false;
+    mouseInputMove(static_cast<int16_t>((mouseDriver.maxX + 1) / 2), static_cast<int16_t>((mouseDriver.maxY + 1) / 2));
+}
+
 void textInput(const SDL_TextInputEvent& event) {
     if (swallowText) return;
     if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) return;  // those came as key presses
@@ -560,6 +571,7 @@ void textInput(const SDL_TextInputEvent& event) {
     }
     for (const char* c = event.text; *c; ++c) {
         auto byte = static_cast<unsigned char>(*c);
+        if (byte == '=') endEdgeHold();
         if (byte >= 32 && byte < 127) keyboardPush(typedCharacter(byte));
     }
 }
@@ -585,6 +597,7 @@ void mouseMotion(const SDL_MouseMotionEvent& event) {
         if (echo || SDL_GetTicks() - warpedAtMs > warpEchoMs) warpEchoPending = false;
         if (echo) return;  // the program put the pointer there: no hand motion, no rounding
     }
+    pointerHeldOutside = false;
     mouseInputMove(x, y);
     // Default driver ratio: 8 mickeys per 8 pixels across, 16 per 8 pixels
     // down, counted in the program's pixels whatever the window's size.
@@ -618,6 +631,7 @@ void pointerLeft() {
         sidesLeftBy(lastEventX, lastEventY, lastEventDx, lastEventDy, ScreenArea{viewX, viewY, viewW, viewH});
     holdPointerAtSides(sides, x, y, mouseDriver.maxX, mouseDriver.maxY);
     mouseInputMove(x, y);
+    pointerHeldOutside = sides != 0;
 }
 
 // The program placed its pointer: the system pointer goes there too, unless
@@ -951,7 +965,7 @@ int runWindowHost(const PlatformOptions& options, int (*programMain)(), void (*a
     titleRestoreMs = 0;
     pointerEverShown = openingHint = false;
     if (!scaleNote.empty()) setTitleNote(scaleNote);  // seen by those who started it from a menu too
-    warpEchoPending = false;
+    warpEchoPending = pointerHeldOutside = false;
     maxFrames = options.maxFrames;
     endPending = maxFrames == 0;
     frameIntervalMs = options.fps > 0 ? 1000.0 / options.fps : 0.0;

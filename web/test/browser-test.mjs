@@ -273,6 +273,21 @@ async function waitForText(page, test, timeout = 10000) {
 }
 
 // Page coordinates of a point of the 640 x 480 picture.
+// Waits until the picture stops changing (two pictures 400 ms apart agree),
+// so a slow machine's backlog of frames is not taken for motion; false when
+// it keeps changing for `timeout` ms.
+async function settles(page, timeout = 6000) {
+  const end = Date.now() + timeout;
+  let last = await pictureOf(page);
+  while (Date.now() < end) {
+    await pause(400);
+    const now = await pictureOf(page);
+    if (differentPixels(last, now) === 0) return true;
+    last = now;
+  }
+  return false;
+}
+
 async function pictureBox(page) { return (await page.$('#screen')).boundingBox(); }
 function at(box, x, y) { return [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480]; }
 async function centreOf(page, selector) {
@@ -377,6 +392,7 @@ async function mouseKeysAndEdges(page) {
   await page.keyboard.down('Alt');
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.up('Alt');
+  check(await settles(page), 'Alt-Left a second time did not stop the spin');
 
   // Edge turning: on the left edge, and just beyond it, the view turns.
   await page.mouse.move(...at(box, 0, 240), { steps: 8 });
@@ -391,7 +407,7 @@ async function mouseKeysAndEdges(page) {
   check(differentPixels(still, await pictureOf(page)) > 100, 'resting just beyond the left edge did not turn the view');
   // Onto the key list: the view stops turning and nothing changes while the visitor reads.
   await page.mouse.move(...await centreOf(page, '#reference pre'), { steps: 10 });
-  await pause(600);
+  check(await settles(page), 'with the pointer on the key list, the view kept turning');
   still = await pictureOf(page);
   await pause(3000);
   let changed = differentPixels(still, await pictureOf(page));
@@ -403,6 +419,7 @@ async function mouseKeysAndEdges(page) {
   await pause(600);
   check(await focusedId(page) !== 'screen', 'a click on the page\'s text left the focus on the picture');
   check(/Click the picture/.test(await status(page)), 'the status line does not ask for a click once the focus left');
+  check(await settles(page), 'after the focus left the picture, the view kept turning');
   still = await pictureOf(page);
   await pause(3000);
   changed = differentPixels(still, await pictureOf(page));
