@@ -2,7 +2,10 @@
 // the nearest and centre stars, and the forward-flight candidate set.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "geometry/view_state.h"
@@ -51,13 +54,13 @@ protected:
         for (int i = 0; i < catalogStarCount; ++i) starDistanceSq[i] = tooFar;
     }
     static void placeDirection(StarIndex i, int16_t a, int16_t b, int16_t c, uint32_t distSq) {
-        starDirection[3 * i] = a;
-        starDirection[3 * i + 1] = b;
-        starDirection[3 * i + 2] = c;
+        starDirectionOf(i, 0) = a;
+        starDirectionOf(i, 1) = b;
+        starDirectionOf(i, 2) = c;
         starDistanceSq[i] = distSq;
     }
     static std::vector<int16_t> directionOf(StarIndex i) {
-        return {starDirection[3 * i], starDirection[3 * i + 1], starDirection[3 * i + 2]};
+        return {starDirectionOf(i, 0), starDirectionOf(i, 1), starDirectionOf(i, 2)};
     }
 };
 
@@ -136,13 +139,13 @@ TEST_F(ProjectionTest, RecomputeOnlyWhenTheCameraMoved) {
     cameraPosition = atStarOffset(sirius, 0, -256, 0);
     updateStarDirections();
     EXPECT_EQ(projectedFrom, cameraPosition);
-    starDirection[3 * sirius + 1] = 1234;
+    starDirectionOf(sirius, 1) = 1234;
     updateStarDirections();
-    EXPECT_EQ(starDirection[3 * sirius + 1], 1234) << "same position: nothing recomputed";
+    EXPECT_EQ(starDirectionOf(sirius, 1), 1234) << "same position: nothing recomputed";
 
     cameraPosition.z = std::nextafter(cameraPosition.z, 1.0);
     updateStarDirections();
-    EXPECT_EQ(starDirection[3 * sirius + 1], 32641);
+    EXPECT_EQ(starDirectionOf(sirius, 1), 32641);
     EXPECT_EQ(projectedFrom, cameraPosition);
 }
 
@@ -305,6 +308,101 @@ TEST_F(ProjectionTest, FloatRecomputeAtAStarGivesNoDirection) {
     EXPECT_EQ(directionOf(sirius), (std::vector<int16_t>{0, 0, 0}));
     EXPECT_EQ(starDistanceSq[sirius], 0u);
     EXPECT_EQ(nearestStars[0], sirius);
+}
+
+// The integer recompute written out step by step, a star at a time, with
+// loops where the rules have them: what the fast loops must give bit for bit.
+struct PlainRecompute {
+    std::vector<int16_t> direction = std::vector<int16_t>(3 * catalogStarCount);
+    std::vector<uint32_t> distanceSq = std::vector<uint32_t>(catalogStarCount);
+    StarIndex nearest[4] = {noStar, noStar, noStar, noStar};
+    uint64_t nearestSq[4] = {UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX};
+
+    void insert(StarIndex star, uint64_t d) {
+        nearest[3] = star;
+        nearestSq[3] = d;
+        for (int place = 2; place >= 0 && d <= nearestSq[place]; --place) {
+            std::swap(nearest[place], nearest[place + 1]);
+            std::swap(nearestSq[place], nearestSq[place + 1]);
+        }
+    }
+
+    PlainRecompute(const int32_t camera[3]) {
+        for (int i = 0; i < catalogStarCount; ++i) {
+            const CatalogPosition p = starPosition(static_cast<StarIndex>(i));
+            const int32_t delta[3] = {static_cast<int32_t>(static_cast<uint32_t>(p.x) - static_cast<uint32_t>(camera[0])),
+                                      static_cast<int32_t>(static_cast<uint32_t>(p.y) - static_cast<uint32_t>(camera[1])),
+                                      static_cast<int32_t>(static_cast<uint32_t>(p.z) - static_cast<uint32_t>(camera[2]))};
+            uint64_t d = 0;
+            for (int32_t c : delta) d += static_cast<uint64_t>(int64_t{c} * c);
+            if (d < nearestSq[3]) insert(static_cast<StarIndex>(i), d);
+            distanceSq[i] = static_cast<uint32_t>(d / 65536);
+            int s = 0;
+            while (d >= (uint64_t{1} << 32)) {
+                d /= 4;
+                ++s;
+            }
+            uint64_t m = d / 256;
+            if (m >= 4096) {
+                do {
+                    m /= 4;
+                    ++s;
+                } while (m > 4096);
+            }
+            const uint32_t k = invSqrtTable[m + 2] >> s;
+            for (int axis = 0; axis < 3; ++axis) {
+                const auto product = static_cast<int32_t>(static_cast<uint32_t>(delta[axis]) * k);
+                direction[3 * i + axis] = static_cast<int16_t>((product >> 16) + ((product >> 15) & 1));
+            }
+        }
+    }
+};
+
+TEST_F(ProjectionTest, IntegerRecomputeMatchesTheStepByStepRulesEverywhere) {
+    // Cameras among the stars, beside a star, far out, and at the ends of the
+    // 32-bit unit range, where the differences wrap.
+    std::vector<std::array<int32_t, 3>> cameras = {
+        {0, 0, 0}, {-372, 2071, -626}, {-372, 2071, -625}, {-373, 2072, -626}, {1279999, -1279999, 640000},
+        {2147000000, -2147000000, 0}, {-2147000000, 2147000000, -2147000000}, {-2000000000, 1999999999, 5},
+        {65536, -65536, 16777216},
+    };
+    // Sirius at distances where the normalisation's counts change: m = D / 256
+    // at 4096 and 4097 x 4^t, D at 2^32.
+    const CatalogPosition s = starPosition(sirius);
+    for (int32_t dx : {1023, 1024, 1025, 2047, 2048, 2049, 4095, 4096, 4097, 8192, 8193, 16384, 16385, 32768,
+                       32769, 65535, 65536, 65537, 131072, 131073}) {
+        cameras.push_back({s.x - dx, s.y, s.z});
+        cameras.push_back({s.x, s.y + dx, s.z - 1});
+    }
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int32_t> near(-300000, 300000);
+    std::uniform_int_distribution<int32_t> anywhere(-2147000000, 2147000000);
+    for (int n = 0; n < 60; ++n) cameras.push_back({near(random), near(random), near(random)});
+    for (int n = 0; n < 20; ++n) cameras.push_back({anywhere(random), anywhere(random), anywhere(random)});
+    for (const auto& c : cameras) {
+        cameraPosition = pointAtUnits(c[0], c[1], c[2]);
+        projectedFrom.x = cameraPosition.x + 1.0;  // always recompute
+        updateStarDirections();
+        ASSERT_EQ(cameraUnits[0], c[0]);
+        const PlainRecompute plain(cameraUnits);
+        const std::string where = std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]);
+        int wrong = 0;
+        for (int i = 0; i < catalogStarCount && wrong < 3; ++i) {
+            const std::vector<int16_t> expected(plain.direction.begin() + 3 * i, plain.direction.begin() + 3 * i + 3);
+            const std::vector<int16_t> got = directionOf(static_cast<StarIndex>(i));
+            if (got != expected || starDistanceSq[i] != plain.distanceSq[i]) {
+                ++wrong;
+                ADD_FAILURE() << "camera " << where << ", star " << i << ": direction (" << got[0] << ", "
+                              << got[1] << ", " << got[2] << "), expected (" << expected[0]
+                              << ", " << expected[1] << ", " << expected[2] << "); distance " << starDistanceSq[i]
+                              << ", expected " << plain.distanceSq[i];
+            }
+        }
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(nearestStars[k], plain.nearest[k]) << "camera " << where << ", place " << k;
+            EXPECT_EQ(nearestDistSq[k], plain.nearestSq[k]) << "camera " << where << ", place " << k;
+        }
+    }
 }
 
 TEST_F(ProjectionTest, IntegerNearestStars) {
@@ -480,7 +578,7 @@ TEST_F(ProjectionTest, ForwardFlightLeavesStoredDirectionsStale) {
     cameraPosition = atStarOffset(sirius, 0, -2560, 0);
     updateStarDirections();
     const Point from = cameraPosition;
-    const std::vector<int16_t> directions(starDirection, starDirection + 3 * catalogStarCount);
+    const std::vector<int16_t> directions(starDirection, starDirection + 3 * starCapacity);
     const std::vector<uint32_t> distances(starDistanceSq, starDistanceSq + catalogStarCount);
 
     cameraPosition.addScaled(cameraFrame.forward, 5 * lightYear);

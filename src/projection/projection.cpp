@@ -188,13 +188,37 @@ void squaredDistances(const int32_t* __restrict xs, const int32_t* __restrict ys
 // vectors here.
 void starDirections(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
                     uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
-                    int16_t* __restrict dirs) {
+                    int16_t* __restrict dirX, int16_t* __restrict dirY, int16_t* __restrict dirZ) {
     for (int i = 0; i < catalogStarCount; ++i) {
         const uint32_t k = inverseLength(distances[i]);
-        dirs[3 * i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(xs[i]) - cx), k);
-        dirs[3 * i + 1] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(ys[i]) - cy), k);
-        dirs[3 * i + 2] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(zs[i]) - cz), k);
+        dirX[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(xs[i]) - cx), k);
+        dirY[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(ys[i]) - cy), k);
+        dirZ[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(zs[i]) - cz), k);
     }
+}
+
+// The four nearest in index order, as insertNearest keeps them. Most blocks
+// of stars hold none nearer than the fourth so far; one vector compare
+// over the block says so, and only the others are looked at star by star.
+VICINO_VECTOR_CLONES
+void findNearestFour(const uint64_t* __restrict distances) {
+    constexpr int block = 16;
+    uint64_t fourth = nearestDistSq[3];
+    const auto scan = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            if (distances[i] < fourth) {
+                insertNearest(static_cast<StarIndex>(i), distances[i]);
+                fourth = nearestDistSq[3];
+            }
+        }
+    };
+    int start = 0;
+    for (; start + block <= catalogStarCount; start += block) {
+        uint32_t nearer = 0;
+        for (int j = 0; j < block; ++j) nearer |= uint32_t{distances[start + j] < fourth};
+        if (nearer != 0) scan(start, start + block);
+    }
+    scan(start, catalogStarCount);
 }
 
 #ifdef VICINO_AVX2
@@ -204,7 +228,8 @@ void starDirections(const int32_t* __restrict xs, const int32_t* __restrict ys, 
 __attribute__((target("avx2")))
 void starDirectionsAvx2(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
                         uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
-                        const uint32_t* __restrict table, int16_t* __restrict dirs) {
+                        const uint32_t* __restrict table, int16_t* __restrict dirX, int16_t* __restrict dirY,
+                        int16_t* __restrict dirZ) {
     for (int i = 0; i < catalogStarCount; ++i) {
         const uint64_t d = distances[i];
         const uint32_t high = static_cast<uint32_t>(d >> 32);
@@ -214,9 +239,9 @@ void starDirectionsAvx2(const int32_t* __restrict xs, const int32_t* __restrict 
         const uint32_t more = uint32_t{m >= 4096} + uint32_t{m >= 4097u * 4} + uint32_t{m >= 4097u * 16} +
                               uint32_t{m >= 4097u * 64} + uint32_t{m >= 4097u * 256} + uint32_t{m >= 4097u * 1024};
         const uint32_t k = table[(m >> (2 * more)) + 2] >> (shift + more);
-        dirs[3 * i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(xs[i]) - cx), k);
-        dirs[3 * i + 1] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(ys[i]) - cy), k);
-        dirs[3 * i + 2] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(zs[i]) - cz), k);
+        dirX[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(xs[i]) - cx), k);
+        dirY[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(ys[i]) - cy), k);
+        dirZ[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(zs[i]) - cz), k);
     }
 }
 #endif
@@ -226,23 +251,19 @@ void recomputeInteger() {
     squaredDistances(starX, starY, starZ, static_cast<uint32_t>(cameraUnits[0]),
                      static_cast<uint32_t>(cameraUnits[1]), static_cast<uint32_t>(cameraUnits[2]),
                      recomputedDistSq, starDistanceSq);
-    uint64_t fourth = nearestDistSq[3];
-    for (int i = 0; i < catalogStarCount; ++i) {
-        if (recomputedDistSq[i] < fourth) {
-            insertNearest(static_cast<StarIndex>(i), recomputedDistSq[i]);
-            fourth = nearestDistSq[3];
-        }
-    }
+    findNearestFour(recomputedDistSq);
     const auto cx = static_cast<uint32_t>(cameraUnits[0]);
     const auto cy = static_cast<uint32_t>(cameraUnits[1]);
     const auto cz = static_cast<uint32_t>(cameraUnits[2]);
 #ifdef VICINO_AVX2
     if (__builtin_cpu_supports("avx2")) {
-        starDirectionsAvx2(starX, starY, starZ, cx, cy, cz, recomputedDistSq, invSqrtTable, starDirection);
+        starDirectionsAvx2(starX, starY, starZ, cx, cy, cz, recomputedDistSq, invSqrtTable, starDirectionPlane(0),
+                           starDirectionPlane(1), starDirectionPlane(2));
         return;
     }
 #endif
-    starDirections(starX, starY, starZ, cx, cy, cz, recomputedDistSq, starDirection);
+    starDirections(starX, starY, starZ, cx, cy, cz, recomputedDistSq, starDirectionPlane(0), starDirectionPlane(1),
+                   starDirectionPlane(2));
 }
 
 void recomputeFloat() {
@@ -270,14 +291,13 @@ void recomputeFloat() {
             nearestStars[place] = star;
         }
 
-        int16_t* dir = starDirection + 3 * i;
         if (d == 0) {
             // A star exactly at the camera has no direction; the integer path gives 0 too.
-            dir[0] = dir[1] = dir[2] = 0;
+            starDirectionOf(i, 0) = starDirectionOf(i, 1) = starDirectionOf(i, 2) = 0;
         } else {
-            dir[0] = static_cast<int16_t>(truncateToInt32(rel.x / d * fixedOne));
-            dir[1] = static_cast<int16_t>(truncateToInt32(rel.y / d * fixedOne));
-            dir[2] = static_cast<int16_t>(truncateToInt32(rel.z / d * fixedOne));
+            starDirectionOf(i, 0) = static_cast<int16_t>(truncateToInt32(rel.x / d * fixedOne));
+            starDirectionOf(i, 1) = static_cast<int16_t>(truncateToInt32(rel.y / d * fixedOne));
+            starDirectionOf(i, 2) = static_cast<int16_t>(truncateToInt32(rel.z / d * fixedOne));
         }
         starDistanceSq[i] = truncateLow32(dSq * 65536 * 32768 * 32760);
     }
@@ -312,8 +332,8 @@ struct IntegerProjectionSetup {
 // blocks; the restrict qualifiers say so, which the vectoriser needs.
 VICINO_VECTOR_CLONES
 void projectIntegerStars(const IntegerProjectionSetup& p, const uint32_t* __restrict luminosities,
-                         const uint32_t* __restrict distances, const int16_t* __restrict dirs,
-                         uint8_t* __restrict classes, int16_t* __restrict xs, int16_t* __restrict ys,
+                         const uint32_t* __restrict distances, const int16_t* __restrict dirX,
+                         const int16_t* __restrict dirY, const int16_t* __restrict dirZ, uint8_t* __restrict classes, int16_t* __restrict xs, int16_t* __restrict ys,
                          uint8_t* __restrict boxHits) {
     const int32_t r0 = p.r0, r1 = p.r1, r2 = p.r2, d0 = p.d0, d1 = p.d1, d2 = p.d2, f0 = p.f0, f1 = p.f1,
                   f2 = p.f2;
@@ -321,7 +341,7 @@ void projectIntegerStars(const IntegerProjectionSetup& p, const uint32_t* __rest
     for (int i = 0; i < catalogStarCount; ++i) {
         const uint32_t l = floorLuminosity(luminosities[i]);
         const uint32_t distSq = distances[i];
-        const int32_t a = dirs[3 * i], b = dirs[3 * i + 1], c = dirs[3 * i + 2];
+        const int32_t a = dirX[i], b = dirY[i], c = dirZ[i];
         // Sums of 16 x 16-bit products, wrapping at 32 bits.
         const auto dot = [&](int32_t u, int32_t v, int32_t w) {
             return wrap32(static_cast<uint32_t>(a * u) + static_cast<uint32_t>(b * v) + static_cast<uint32_t>(c * w));
@@ -359,8 +379,8 @@ void projectInteger() {
                                        frameFixed[8], static_cast<uint16_t>(screenWidth),
                                        static_cast<uint16_t>(screenHeight), scaleX, scaleY, screenCentreX,
                                        screenCentreY};
-    projectIntegerStars(setup, luminosity, starDistanceSq, starDirection, starClass, screenX, screenY,
-                        centreBoxHits);
+    projectIntegerStars(setup, luminosity, starDistanceSq, starDirectionPlane(0), starDirectionPlane(1),
+                        starDirectionPlane(2), starClass, screenX, screenY, centreBoxHits);
     // The second star found in the box is the centre star, the first the
     // second centre star; with one, that one.
     const uint8_t* hit = static_cast<const uint8_t*>(std::memchr(centreBoxHits, 1, catalogStarCount));
@@ -387,8 +407,8 @@ void projectFloat() {
         const uint32_t l = floorLuminosity(luminosity[i]);
         const uint32_t distSq = starDistanceSq[i];
         if (distSq >= l) continue;
-        const int16_t* d = starDirection + 3 * i;
-        const Vector dir{d[0] / 32760.0, d[1] / 32760.0, d[2] / 32760.0};
+        const Vector dir{starDirectionOf(i, 0) / 32760.0, starDirectionOf(i, 1) / 32760.0,
+                         starDirectionOf(i, 2) / 32760.0};
         if (dot(dir, forward) <= 0) continue;
         const int32_t x = truncateToInt32(horizontalScale * dot(dir, right) + screenCentreX);
         if (x < 0 || x >= screenWidth) continue;

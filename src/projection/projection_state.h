@@ -18,7 +18,7 @@ extern int16_t frameFixed[9];   // right, down, forward x 32760
 extern double frameCopy[9];
 
 // Working arrays; allocated at start-up (allocateWorkingArrays).
-extern int16_t* starDirection;  // 3 per star
+extern int16_t* starDirection;  // 3 per star, in planes (starDirectionOf)
 extern uint32_t* starDistanceSq;
 extern int16_t* screenX;
 extern int16_t* screenY;
@@ -35,3 +35,9 @@ extern StarIndex centreStarSecond;
 extern StarIndex hoverStar;       // -1: none
 
 constexpr uint8_t veryCloseClass = 255;
+
+// The directions' block holds three planes of starCapacity words: every
+// star's first component, then every second, then every third, so that the
+// star loops read and write them as whole vectors.
+inline int16_t* starDirectionPlane(int axis) { return starDirection + axis * starCapacity; }
+inline int16_t& starDirectionOf(int star, int axis) { return starDirection[axis * starCapacity + star]; }
