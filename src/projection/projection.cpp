@@ -170,6 +170,12 @@ uint64_t recomputedDistSq[catalogStarCount];
 #define VICINO_VECTOR_CLONES
 #endif
 
+#ifdef __clang__
+#define VICINO_PLAIN_LOOP _Pragma("clang loop vectorize(disable)")
+#else
+#define VICINO_PLAIN_LOOP
+#endif
+
 VICINO_VECTOR_CLONES
 void squaredDistances(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
                       uint32_t cx, uint32_t cy, uint32_t cz, uint64_t* __restrict distances,
@@ -185,10 +191,12 @@ void squaredDistances(const int32_t* __restrict xs, const int32_t* __restrict ys
 
 // Directions from the squared distances, with inverseLength: its bit scan
 // suits plain code, and units without a table gather gain nothing from
-// vectors here.
+// vectors here (WebAssembly's, which has no per-lane shifts either, loses a
+// fifth of the recompute to them, so clang is told to leave the loop plain).
 void starDirections(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
                     uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
                     int16_t* __restrict dirX, int16_t* __restrict dirY, int16_t* __restrict dirZ) {
+    VICINO_PLAIN_LOOP
     for (int i = 0; i < catalogStarCount; ++i) {
         const uint32_t k = inverseLength(distances[i]);
         dirX[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(xs[i]) - cx), k);
