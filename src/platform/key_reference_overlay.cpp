@@ -18,6 +18,7 @@ constexpr uint32_t textColour = 0xFFDDDDDDu;
 constexpr uint8_t degreeGlyph[8] = {0x38, 0x6C, 0x38, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 void drawLine(std::vector<uint32_t>& pixels, int x, int y, const std::string& text, uint32_t colour) {
+    if (y < 0 || y + rowHeight > keyReferenceHeight) return;  // a line that does not fit whole is left out
     for (size_t i = 0; i < text.size() && x + 8 <= keyReferenceWidth; ++i, x += 8) {
         const auto c = static_cast<uint8_t>(text[i]);
         const uint8_t* glyph = biosGlyph(c);

@@ -15,8 +15,8 @@
 #include <ctime>
 #include <string>
 
-#include "platform/bios_font.h"
 #include "platform/host.h"
+#include "platform/key_reference_overlay.h"
 #include "platform/key_table.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -411,54 +411,18 @@ void saveScreenshot() {
     }
 }
 
-// The degree sign of the key reference, which the adapter's character set lacks.
-constexpr uint8_t degreeGlyph[8] = {0x38, 0x6C, 0x38, 0x00, 0x00, 0x00, 0x00, 0x00};
-
-void drawHelpLine(std::vector<uint32_t>& pixels, int x, int y, const std::string& text, uint32_t colour) {
-    constexpr int rowHeight = 14;  // 8-row glyphs with the middle rows doubled, like the EGA's text
-    if (y < 0 || y + rowHeight > logicalHeight) return;  // a line that does not fit whole is left out
-    for (size_t i = 0; i < text.size() && x + 8 <= logicalWidth; ++i, x += 8) {
-        const auto c = static_cast<uint8_t>(text[i]);
-        const uint8_t* glyph = biosGlyph(c);
-        if (c == 0xC2 && i + 1 < text.size() && static_cast<uint8_t>(text[i + 1]) == 0xB0) {
-            glyph = degreeGlyph;
-            ++i;
-        }
-        for (int r = 0; r < rowHeight; ++r) {
-            const int glyphRow = r == 0 ? 0 : r == rowHeight - 1 ? 7 : 1 + (r - 1) / 2;
-            for (int b = 0; b < 8; ++b)
-                if (glyph[glyphRow] & (0x80 >> b)) pixels[static_cast<size_t>((y + r) * logicalWidth + x + b)] = colour;
-        }
-    }
-}
-
 // The key reference over a darkened picture, built once.
 void buildHelpTexture() {
-    std::vector<std::string> lines = {"Vicinoscope keys", ""};
-    std::string text = keyReferenceText();
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    lines.push_back("");
-    lines.push_back("Any key closes this screen.");
-    std::vector<uint32_t> pixels(static_cast<size_t>(logicalWidth) * logicalHeight, 0xE8000018u);
-    const int top = std::max(0, (logicalHeight - static_cast<int>(lines.size()) * 14) / 2);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const bool heading = i == 0 || i + 1 == lines.size();
-        drawHelpLine(pixels, 8, top + static_cast<int>(i) * 14, lines[i], heading ? 0xFFFFFF55u : 0xFFDDDDDDu);
-    }
+    std::vector<uint32_t> pixels = keyReferenceOverlay();
     if (useSurface) {
         helpPixels = std::move(pixels);
         return;
     }
-    helpTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, logicalWidth,
-                                    logicalHeight);
+    helpTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, keyReferenceWidth,
+                                    keyReferenceHeight);
     if (!helpTexture) return;
     SDL_SetTextureBlendMode(helpTexture, SDL_BLENDMODE_BLEND);
-    SDL_UpdateTexture(helpTexture, nullptr, pixels.data(), logicalWidth * 4);
+    SDL_UpdateTexture(helpTexture, nullptr, pixels.data(), keyReferenceWidth * 4);
 }
 
 void showHelp(bool on) {
