@@ -12,6 +12,20 @@ scripts=$(realpath "$(dirname "$0")")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" "${wm_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "smoke: $*"; cat "$work/out.txt" 2>/dev/null || true; exit 1; }
+# The window of the program started as $pid, once it shows ($1 names the run).
+wait_for_window() {
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope' 2>/dev/null | tail -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window appeared for $1"
+}
+focus_window() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+  sleep 0.5
+}
 
 # Xvfb picks a free display number and reports it, so runs never collide.
 exec 3<> "$work/displayfd"
@@ -29,18 +43,11 @@ read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 mkdir "$work/pictures"
 (cd "$work" && XDG_PICTURES_DIR="$work/pictures" exec "$program" --state "$work/state.json") >"$work/out.txt" 2>&1 &
 pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope' 2>/dev/null | tail -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+wait_for_window "the first run"
 # While the opening flight plays, the title says how to skip it.
 for _ in $(seq 30); do xdotool getwindowname "$window" | grep -q "type o then k to skip" && break; sleep 0.1; done
 xdotool getwindowname "$window" | grep -q "type o then k to skip" || fail "the title does not say how to skip the flight"
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
-sleep 0.5
+focus_window
 
 size() { eval "$(xdotool getwindowgeometry --shell "$window")"; echo "$WIDTH $HEIGHT"; }
 # 'o' then 'k' skip the opening flight, which would otherwise read and drop
@@ -200,15 +207,8 @@ star=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["hoverSt
 
 "$program" --no-intro --state "$work/mouse.json" >"$work/mouse-out.txt" 2>&1 &
 pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope' 2>/dev/null | tail -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "smoke: no window for the mouse run"; kill $pid 2>/dev/null || true; exit 1; }
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
-sleep 0.5
+wait_for_window "the mouse run"
+focus_window
 # The window shows the 640x480 picture at the largest size that fits the
 # screen, a fraction of a whole multiple too: a picture pixel's centre lies
 # at (2x + 1) / 1280 of the width. The pointer starts on the centre, as in
@@ -280,15 +280,8 @@ sys.exit(0 if near < far else 1)
 PY
 "$program" --no-intro --state "$work/live.json" >"$work/live-out.txt" 2>&1 &
 pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope' 2>/dev/null | tail -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "smoke: no window for the screen checks"; kill $pid 2>/dev/null || true; exit 1; }
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
-sleep 0.5
+wait_for_window "the screen checks"
+focus_window
 eval "$(xdotool getwindowgeometry --shell "$window")"
 win_w=$WIDTH win_h=$HEIGHT
 # The window's inside on the screen (the geometry's corner may be the frame's).

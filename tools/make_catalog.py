@@ -1331,6 +1331,25 @@ def astronomy_report(lay, xs, ys, zs, lums, names):
     return lines
 
 
+def unpack_sources(work, stellarium_deb, kstars_deb):
+    """Unpacks stellarium-data and kstars-data (the given .deb files, or the
+    ones downloaded into `work`) into work/root; returns that root and the
+    (package_version, sha256) pairs the reports name."""
+    debs = {"stellarium-data": stellarium_deb, "kstars-data": kstars_deb}
+    if not all(debs.values()):
+        fetched = fetch_packages(work)
+        for name in debs:
+            debs[name] = debs[name] or fetched.get(name)
+            if not debs[name]:
+                raise SystemExit("could not download %s" % name)
+    root = os.path.join(work, "root")
+    inputs = []
+    for name in sorted(debs):
+        extract(debs[name], root)
+        inputs.append(("%s_%s" % (name, PACKAGES[name]), sha256(debs[name])))
+    return root, inputs
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--stellarium-deb")
@@ -1344,18 +1363,7 @@ def main(argv=None):
         print(text, file=sys.stderr)
 
     with tempfile.TemporaryDirectory(prefix="vicino-catalog-") as work:
-        debs = {"stellarium-data": args.stellarium_deb, "kstars-data": args.kstars_deb}
-        if not all(debs.values()):
-            fetched = fetch_packages(work)
-            for name in debs:
-                debs[name] = debs[name] or fetched.get(name)
-                if not debs[name]:
-                    raise SystemExit("could not download %s" % name)
-        root = os.path.join(work, "root")
-        inputs = []
-        for name in sorted(debs):
-            extract(debs[name], root)
-            inputs.append(("%s_%s" % (name, PACKAGES[name]), sha256(debs[name])))
+        root, inputs = unpack_sources(work, args.stellarium_deb, args.kstars_deb)
         stel = os.path.join(root, SRC.STELLARIUM_STARS)
         errors = SRC.read_parallax_errors(os.path.join(stel, "hip_plx_err.dat"))
         decimals = SRC.read_parallax_error_decimals(os.path.join(stel, "hip_plx_err.dat"))

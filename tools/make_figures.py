@@ -191,18 +191,7 @@ def report_text(constellations, inputs, total_figures):
 def generate(args, log):
     """(figure_data.cpp text, report text)."""
     with tempfile.TemporaryDirectory(prefix="vicino-figures-") as work:
-        debs = {"stellarium-data": args.stellarium_deb, "kstars-data": args.kstars_deb}
-        if not all(debs.values()):
-            fetched = MC.fetch_packages(work)
-            for name in debs:
-                debs[name] = debs[name] or fetched.get(name)
-                if not debs[name]:
-                    raise SystemExit("could not download %s" % name)
-        root = os.path.join(work, "root")
-        inputs = []
-        for name in sorted(debs):
-            MC.extract(debs[name], root)
-            inputs.append(("%s_%s" % (name, MC.PACKAGES[name]), MC.sha256(debs[name])))
+        root, inputs = MC.unpack_sources(work, args.stellarium_deb, args.kstars_deb)
         western = os.path.join(root, SRC.STELLARIUM_WESTERN)
         figures = read_figures(os.path.join(western, FIGURES_FILE))
         names = read_names(os.path.join(western, NAMES_FILE))

@@ -40,13 +40,8 @@ target_link_options(vicinoscope PRIVATE
 set_target_properties(vicinoscope PROPERTIES SUFFIX ".js")
 
 # The page beside the program, with the README's key reference.
-file(READ ${CMAKE_SOURCE_DIR}/README.md readme)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
-string(REGEX MATCH "### Keys\n\n```\n([^`]*)```" keys_block "${readme}")
-if(NOT CMAKE_MATCH_1)
-  message(FATAL_ERROR "README.md has no key reference under '### Keys'")
-endif()
-set(VICINO_KEYS "${CMAKE_MATCH_1}")
+include(${CMAKE_SOURCE_DIR}/cmake/ReadmeKeys.cmake)
+vicino_readme_keys(VICINO_KEYS)
 string(REPLACE "&" "&amp;" VICINO_KEYS "${VICINO_KEYS}")
 string(REPLACE "<" "&lt;" VICINO_KEYS "${VICINO_KEYS}")
 string(REPLACE ">" "&gt;" VICINO_KEYS "${VICINO_KEYS}")
