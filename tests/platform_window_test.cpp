@@ -184,7 +184,8 @@ TEST(WindowScreenshot, EgaAndTextPicturesAreStretchedToFourByThree) {
 
 // The help screen shows the README's key reference: the two must not drift apart.
 TEST(WindowHelp, KeyReferenceIsTheReadmesAndFitsTheScreen) {
-    const auto readme = std::filesystem::path(__FILE__).parent_path().parent_path() / "README.md";
+    // Not __FILE__: packaging builds map source paths to "." for reproducible builds.
+    const auto readme = std::filesystem::path(VICINO_TEST_SOURCE_DIR).parent_path() / "README.md";
     std::ifstream in(readme);
     ASSERT_TRUE(in) << readme;
     std::stringstream text;
