@@ -231,6 +231,16 @@ namespace {
 
 std::vector<std::string> windowNotes;
 
+// A clean machine in a dummy-driver window at scale 1 that never waits for the frame clock.
+PlatformOptions freshUnpacedWindow() {
+    resetMachine();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    PlatformOptions options;
+    options.fps = 0;
+    options.scale = 1;
+    return options;
+}
+
 void pushKey(SDL_Keycode key, uint16_t mod = KMOD_NONE) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -380,11 +390,7 @@ int pointerProgram() {
 }  // namespace
 
 TEST(WindowHost, PointerLeavingTheWindowStaysOnThatEdge) {
-    resetMachine();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    PlatformOptions options;
-    options.fps = 0;
-    options.scale = 1;
+    const PlatformOptions options = freshUnpacedWindow();
     seen.clear();
     EXPECT_EQ(runOnMachine(options, pointerProgram), 0);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{639, 130}, {310, 0}}));
@@ -615,11 +621,7 @@ int openingThenNormalScreen() {
 }  // namespace
 
 TEST(WindowHost, TheTitleSaysHowToSkipTheOpeningFlightWhileItPlays) {
-    resetMachine();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    PlatformOptions options;
-    options.fps = 0;
-    options.scale = 1;
+    const PlatformOptions options = freshUnpacedWindow();
     titles.clear();
     EXPECT_EQ(runOnMachine(options, openingThenNormalScreen), 0);
     EXPECT_EQ(titles, (std::vector<std::string>{"Vicinoscope", "Vicinoscope - type o then k to skip", "Vicinoscope",
