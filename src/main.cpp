@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const CommandLine cl = parseCommandLine(args);
+    CommandLine cl = parseCommandLine(args);
     if (!cl.error.empty()) {
         std::fprintf(stderr, "vicinoscope: %s\n", cl.error.c_str());
         return 2;
@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     if (cl.version) {
         std::puts(versionText);
         return 0;
+    }
+    if (const std::string problem = prepareStarTable(cl); !problem.empty()) {
+        std::fprintf(stderr, "vicinoscope: %s\n", problem.c_str());
+        return 2;
     }
     if (cl.catalogCsv) {
         printCatalogCsv();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/star_table.h"
 #include "display/video_modes.h"
 #include "flight/motion.h"
 #include "journeys/pointer.h"
@@ -185,6 +186,7 @@ TEST(StateFile, KeepsEveryFieldAndItsNumbersReadBackExactly) {
     for (const auto& [key, value] : json.items()) keys.push_back(key);
     const std::vector<std::string> expected{
         "cameraPositionLy", "cameraPosition", "distanceFromSunLy", "cameraRight", "cameraDown", "cameraForward",
+        "starTable", "starTableChecksum", "starCount",
         "displayMode", "cpuIs386", "drawnStarCount", "nearestStars", "centreStar", "centreStarSecond", "hoverStar", "pointerDir",
         "framesPresented", "warpOn", "warpReversed", "warpDirection", "speedLevel", "fastMode", "motions",
         "exploreOn", "labelsOn", "labelLevel", "labelCount", "plainLabelColours", "blandColours", "paletteLevel",
@@ -218,6 +220,9 @@ void expectEveryFieldFromItsVariable(const nlohmann::json& file) {
         {"cameraRight", vec(cameraFrame.right)},
         {"cameraDown", vec(cameraFrame.down)},
         {"cameraForward", vec(cameraFrame.forward)},
+        {"starTable", starTableSource},
+        {"starTableChecksum", starTableChecksum},
+        {"starCount", starCount},
         {"displayMode", displayMode},
         {"cpuIs386", cpuIs386},
         {"drawnStarCount", drawnStarCount},

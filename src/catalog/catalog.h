@@ -1,9 +1,10 @@
-// The built-in star catalogue: read-only tables and their accessors.
+// The star tables: the built-in catalogue, or a table loaded at start-up in
+// its place (catalog/star_table.h), and their accessors.
 #pragma once
 #include <cstdint>
 
-using StarIndex = int16_t;       // 0..7779, 0 is the Sun
-constexpr StarIndex noStar = -1; // 0xFFFF: an empty slot
+using StarIndex = int32_t;       // 0 is the Sun; 32 bits so a loaded table may pass 32767
+constexpr StarIndex noStar = -1; // an empty slot
 
 constexpr int catalogStarCount = 7780;
 constexpr int namedStarCount = 3004;       // stars 0..3003 have a stored name
@@ -25,18 +26,33 @@ extern const int16_t pickerColumnStart[pickerColumnCount];
 extern const int16_t pickerColumnEnd[pickerColumnCount];
 
 struct CatalogPosition { int32_t x, y, z; };
-struct PickerColumnRange { int16_t start, end; };
+struct PickerColumnRange { int32_t start, end; };
+
+// The table in use. Per-star loops run to starCount and read these columns;
+// they point at the built-in arrays unless a loaded table replaced them.
+extern int32_t starCount;
+extern const int32_t* starTableX;
+extern const int32_t* starTableY;
+extern const int32_t* starTableZ;
+extern const uint32_t* starTableLuminosity;
+extern uint8_t builtInTableInUse;   // 1: the index rules of the built-in table hold
 
 CatalogPosition starPosition(StarIndex i);
 uint32_t starLuminosity(StarIndex i);
-const char* starName(StarIndex i);     // i in 0..3003
-bool isNamed(StarIndex i);             // i <= 3003
+// Built-in: the stored name of 0..3003. Loaded: the star's name, "" for none.
+const char* starName(StarIndex i);
+// Built-in: i <= 3003 (a stored name, possibly empty). Loaded: a name is given.
+bool isNamed(StarIndex i);
+// isNamed with a name that is not empty: the label and nearest lines show it.
+bool hasShownName(StarIndex i);
 double absoluteMagnitude(StarIndex i);
-int16_t pickerEntry(int position);
+StarIndex pickerEntry(int32_t position);
 PickerColumnRange pickerColumn(int column);
+int32_t pickerLength();               // entries in the picker list, fillers too
+int32_t starHip(StarIndex i);         // a loaded table's HIP number, 0 for none
 
 // Apparent magnitude of star i seen from the Sun's position (distance floored
 // at one astronomical unit).
 double apparentMagnitudeFromSun(StarIndex i);
-// Writes the catalogue as CSV to standard output (vicinoscope --catalog-csv).
+// Writes the table in use as CSV to standard output (vicinoscope --catalog-csv).
 void printCatalogCsv();

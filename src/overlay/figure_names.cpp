@@ -55,6 +55,7 @@ void drawFigureNames() {
     const PixelRect field = starFieldRect();
     const PixelRect bar = commandBarRect();
     textColour = figureNameColour;
+    if (builtInTableInUse == 0) return;  // the figures are the built-in table's stars
     for (int c = 0; c < figureConstellationCount; ++c) {
         const FigureConstellation& fc = figureConstellations[c];
         int64_t sumX = 0, sumY = 0;

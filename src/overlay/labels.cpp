@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "display/text.h"
 #include "display/video_modes.h"
@@ -69,7 +71,11 @@ int dirtyTop = occupancyHeight;  // rows written since the last clearing
 int dirtyBottom = -1;
 StarIndex offGridLabels[labelCapacity];
 int offGridCount = 0;
-uint64_t labelledStars[(starCapacity + 63) / 64];  // one bit per star in labelList
+std::vector<uint64_t> labelledStars((starCapacity + 63) / 64);  // one bit per star in labelList
+// The words of labelledStars with a bit set since the last clearing, so that
+// clearing costs the labels, not the table's size.
+int touchedWords[labelCapacity * 2];
+int touchedCount = 0;
 // True while drawLabels runs: the map then follows labelList entry by entry.
 bool occupancyLive = false;
 
@@ -82,6 +88,7 @@ struct HalfWidths {
 };
 inline int halfWidth(StarIndex s) {
     static const HalfWidths table;
+    if (builtInTableInUse == 0) return labelHalfWidth(s);
     if (s > 3002) return 12;
     if (s < 0) return labelHalfWidth(s);
     return table.named[s];
@@ -89,7 +96,7 @@ inline int halfWidth(StarIndex s) {
 
 inline int listedLabels() { return std::clamp<int>(labelCount, 0, labelCapacity); }
 
-inline bool inStarRange(StarIndex s) { return s >= 0 && s < starCapacity; }
+inline bool inStarRange(StarIndex s) { return s >= 0 && s < starSlots; }
 inline bool isLabelled(StarIndex s) {
     if (!inStarRange(s)) {
         for (int i = 0; i < listedLabels(); ++i) {
@@ -97,7 +104,7 @@ inline bool isLabelled(StarIndex s) {
         }
         return false;
     }
-    return (labelledStars[s >> 6] >> (s & 63)) & 1;
+    return (labelledStars[static_cast<size_t>(s >> 6)] >> (s & 63)) & 1;
 }
 
 // Whether two labels are too close for the test: rows less than the row
@@ -158,7 +165,11 @@ void occupyColumns(OccupancyRow* rows, int top, int bottom, int left, int right)
 }
 
 void occupy(StarIndex s) {
-    if (inStarRange(s)) labelledStars[s >> 6] |= uint64_t{1} << (s & 63);
+    if (inStarRange(s)) {
+        if (touchedCount < static_cast<int>(std::size(touchedWords))) touchedWords[touchedCount] = s >> 6;
+        ++touchedCount;
+        labelledStars[static_cast<size_t>(s >> 6)] |= uint64_t{1} << (s & 63);
+    }
     const int w = halfWidth(s);
     const int x = screenX[s];
     const int y = screenY[s];
@@ -182,7 +193,12 @@ void clearOccupancy() {
     dirtyTop = occupancyHeight;
     dirtyBottom = -1;
     offGridCount = 0;
-    std::memset(labelledStars, 0, sizeof labelledStars);
+    if (touchedCount <= static_cast<int>(std::size(touchedWords))) {
+        for (int i = 0; i < touchedCount; ++i) labelledStars[static_cast<size_t>(touchedWords[i])] = 0;
+    } else {
+        std::fill(labelledStars.begin(), labelledStars.end(), uint64_t{0});
+    }
+    touchedCount = 0;
 }
 
 void rebuildOccupancy() {
@@ -193,6 +209,12 @@ void rebuildOccupancy() {
 }  // namespace
 
 int labelHalfWidth(StarIndex s) {
+    if (builtInTableInUse == 0) {
+        // A loaded table's unnamed stars show their number, of any length.
+        if (s >= 0 && hasShownName(s)) return 3 * static_cast<int>(std::strlen(starName(s)));
+        char number[16];
+        return 3 * static_cast<int>(std::to_chars(number, number + sizeof number, static_cast<int>(s)).ptr - number);
+    }
     if (s <= 3002) return 3 * static_cast<int>(std::strlen(starName(s)));
     return 12;
 }
@@ -242,12 +264,12 @@ void drawLabel(StarIndex s) {
     textBackground = labelBackground(s);
     textColour = labelForeground(textBackground);
     const auto y = static_cast<int16_t>(screenY[s] + 2);
-    if (s <= 3002) {
+    if (builtInTableInUse != 0 ? s <= 3002 : hasShownName(s)) {
         const char* name = starName(s);
         drawSmallText(name, static_cast<int16_t>(screenX[s] - 3 * static_cast<int>(std::strlen(name))), y);
     } else {
         // The index in decimal, as "%i" writes it.
-        char number[8] = {};
+        char number[16] = {};
         std::to_chars(number, number + sizeof number - 1, static_cast<int>(s));
         drawSmallText(number, static_cast<int16_t>(screenX[s] - 12), y);
     }
@@ -296,4 +318,6 @@ void resetLabels() {
     std::memset(previousLabels, 0, sizeof previousLabels);
     trackedStar = noStar;
     occupancyLive = false;
+    labelledStars.assign(static_cast<size_t>(starSlots + 63) / 64, 0);
+    touchedCount = 0;
 }

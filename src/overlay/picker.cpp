@@ -47,19 +47,30 @@ uint16_t waitPickerKey(bool timed, uint32_t untilMs) {
 
 char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool entryStartsWith(int16_t position, const char* prefix) {
-    char entry[pickerEntryChars + 1];
-    formatPickerEntry(position, entry);
+bool textStartsWith(const char* text, int length, const char* prefix) {
     for (int i = 0; prefix[i] != '\0'; ++i) {
-        if (i >= pickerEntryChars || lowerCase(entry[i]) != lowerCase(prefix[i])) return false;
+        if (i >= length || lowerCase(text[i]) != lowerCase(prefix[i])) return false;
     }
     return true;
+}
+
+bool entryStartsWith(int32_t position, const char* prefix) {
+    char entry[pickerEntryChars + 1];
+    formatPickerEntry(position, entry);
+    if (textStartsWith(entry, pickerEntryChars, prefix)) return true;
+    // A loaded table's stars are found by their HIP numbers too ("HIP 32349").
+    if (position < 0 || position >= pickerLength()) return false;
+    const StarIndex s = pickerEntry(position);
+    if (s < 0 || starHip(s) == 0) return false;
+    char hip[24];
+    const int length = std::snprintf(hip, sizeof hip, "HIP %d", static_cast<int>(starHip(s)));
+    return textStartsWith(hip, length, prefix);
 }
 
 bool letterOrDigit(uint16_t k) { return (k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
 
 // The typed part of the cursor's entry, over the top row of the active column.
-void drawSearchText(int16_t column, int16_t position, int length) {
+void drawSearchText(int16_t column, int32_t position, int length) {
     if (length <= 0) return;
     char entry[pickerEntryChars + 1];
     formatPickerEntry(position, entry);
@@ -79,9 +90,9 @@ int16_t pickerRows() {
     return displayMode == egaMode ? pickerRowsEga : pickerRowsVga;
 }
 
-int16_t movePickerCursor(int16_t cursor, uint16_t key, int column) {
-    const int start = pickerColumnStart[column];
-    const int end = pickerColumnEnd[column];
+int32_t movePickerCursor(int32_t cursor, uint16_t key, int column) {
+    const int start = pickerColumn(column).start;
+    const int end = pickerColumn(column).end;
     const int pageStep = pickerRows() - 1;
     int c = cursor;
     switch (key) {
@@ -105,24 +116,24 @@ int16_t movePickerCursor(int16_t cursor, uint16_t key, int column) {
             break;
         default: break;
     }
-    return static_cast<int16_t>(c);
+    return c;
 }
 
 bool pickerColumnSortedByName(int column) {
     char previous[pickerEntryChars + 1];
     char entry[pickerEntryChars + 1];
-    formatPickerEntry(pickerColumnStart[column], previous);
-    for (int p = pickerColumnStart[column] + 1; p < pickerColumnEnd[column]; ++p) {
-        formatPickerEntry(static_cast<int16_t>(p), entry);
+    formatPickerEntry(pickerColumn(column).start, previous);
+    for (int p = pickerColumn(column).start + 1; p < pickerColumn(column).end; ++p) {
+        formatPickerEntry(p, entry);
         if (std::strcmp(previous, entry) > 0) return false;
         std::memcpy(previous, entry, sizeof entry);
     }
     return true;
 }
 
-int16_t findPickerEntry(int column, int16_t cursor, const char* prefix, bool fresh) {
-    const int start = pickerColumnStart[column];
-    const int end = pickerColumnEnd[column];
+int32_t findPickerEntry(int column, int32_t cursor, const char* prefix, bool fresh) {
+    const int start = pickerColumn(column).start;
+    const int end = pickerColumn(column).end;
     const int count = end - start;
     // A new search goes on to the next match in every list, the one sorted by
     // name too: the same letter again after a pause steps through the names
@@ -132,18 +143,19 @@ int16_t findPickerEntry(int column, int16_t cursor, const char* prefix, bool fre
     if (!fresh && pickerColumnSortedByName(column)) from = start;
     for (int i = 0; i < count; ++i) {
         const int p = start + (from - start + i) % count;
-        if (entryStartsWith(static_cast<int16_t>(p), prefix)) return static_cast<int16_t>(p);
+        if (entryStartsWith(p, prefix)) return p;
     }
     return -1;
 }
 
-void formatPickerEntry(int16_t position, char out[pickerEntryChars + 1]) {
+void formatPickerEntry(int32_t position, char out[pickerEntryChars + 1]) {
     char text[64] = "";
     // Positions outside the list (never reached by the picker) show blanks.
-    if (position >= 0 && position < pickerListLength) {
-        const StarIndex s = pickerList[position];
-        if (s <= 3003) {
-            std::snprintf(text, sizeof text, "%s%s\n", starNames[s], nameSpaces);
+    // A loaded table's fillers hold no star and show blanks too.
+    if (position >= 0 && position < pickerLength() && pickerEntry(position) >= 0) {
+        const StarIndex s = pickerEntry(position);
+        if (isNamed(s)) {
+            std::snprintf(text, sizeof text, "%s%s\n", starName(s), nameSpaces);
         } else {
             std::snprintf(text, sizeof text, "Anon %i%s", static_cast<int>(s), anonSpaces);
         }
@@ -153,13 +165,13 @@ void formatPickerEntry(int16_t position, char out[pickerEntryChars + 1]) {
     out[pickerEntryChars] = '\0';
 }
 
-void drawPickerEntry(int16_t position, int16_t x, int16_t y) {
+void drawPickerEntry(int32_t position, int16_t x, int16_t y) {
     char entry[pickerEntryChars + 1];
     formatPickerEntry(position, entry);
     drawText(x, y, entry);
 }
 
-void drawPickerColumn(int16_t column, int16_t position, bool active) {
+void drawPickerColumn(int16_t column, int32_t position, bool active) {
     const int16_t rows = pickerRows();
     const auto x = static_cast<int16_t>(columnWidthPx * column);
     textColour = entryColour;
@@ -172,7 +184,7 @@ void drawPickerColumn(int16_t column, int16_t position, bool active) {
         firstRow = 1;
     }
     for (int16_t r = firstRow; r < rows; ++r) {
-        drawPickerEntry(static_cast<int16_t>(position + r), x, static_cast<int16_t>(rowHeightPx * r));
+        drawPickerEntry(position + r, x, static_cast<int16_t>(rowHeightPx * r));
     }
     // Sideways mouse motion counts afresh in the column just drawn.
     pickerMotionX = 0;
@@ -184,8 +196,8 @@ StarIndex pickStar() {
     // Swallow a press or movement left over from before the picker opened.
     if (mouseInUse != 0) (void)pickerMouseKey();
 
-    int16_t cursor[pickerColumnCount];
-    for (int c = 0; c < pickerColumnCount; ++c) cursor[c] = pickerColumnStart[c];
+    int32_t cursor[pickerColumnCount];
+    for (int c = 0; c < pickerColumnCount; ++c) cursor[c] = pickerColumn(c).start;
     textOnVisibleFrame = 1;
 
     int16_t active = 0;
@@ -218,13 +230,13 @@ StarIndex pickStar() {
             if (k == keyBackspace) {
                 search[--searchLength] = '\0';
                 if (searchLength > 0) {
-                    const int16_t found = findPickerEntry(active, cursor[active], search, false);
+                    const int32_t found = findPickerEntry(active, cursor[active], search, false);
                     if (found >= 0) cursor[active] = found;
                 }
             } else if (searchLength < pickerEntryChars) {
                 search[searchLength] = static_cast<char>(k);
                 search[searchLength + 1] = '\0';
-                const int16_t found = findPickerEntry(active, cursor[active], search, searchLength == 0);
+                const int32_t found = findPickerEntry(active, cursor[active], search, searchLength == 0);
                 if (found >= 0) {  // a letter no name continues with is not taken
                     cursor[active] = found;
                     ++searchLength;
@@ -253,5 +265,5 @@ StarIndex pickStar() {
 
     textOnVisibleFrame = 0;
     centrePointer();
-    return pickerList[cursor[active]];
+    return pickerEntry(cursor[active]);
 }

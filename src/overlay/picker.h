@@ -13,17 +13,17 @@ constexpr int16_t pickerEntryChars = 16;
 StarIndex pickStar();
 // Draws a column's rows from list position `position` down; the active
 // column shows its top row (the cursor) highlighted.
-void drawPickerColumn(int16_t column, int16_t position, bool active);
+void drawPickerColumn(int16_t column, int32_t position, bool active);
 // One entry, exactly 16 characters, in the current text colours.
-void drawPickerEntry(int16_t position, int16_t x, int16_t y);
+void drawPickerEntry(int32_t position, int16_t x, int16_t y);
 
 // Rows on the screen in the current display mode (60 VGA, 44 EGA).
 int16_t pickerRows();
 // Where the cursor of `column` goes for one key of the picker; keys that do
 // not move the cursor leave it where it was.
-int16_t movePickerCursor(int16_t cursor, uint16_t key, int column);
+int32_t movePickerCursor(int32_t cursor, uint16_t key, int column);
 // The 16 characters drawPickerEntry shows for a list position.
-void formatPickerEntry(int16_t position, char out[pickerEntryChars + 1]);
+void formatPickerEntry(int32_t position, char out[pickerEntryChars + 1]);
 
 // Finding a star by name: letters and digits typed in the picker move the
 // active column's cursor to an entry whose name starts with what was typed
@@ -37,4 +37,4 @@ bool pickerColumnSortedByName(int column);
 // next match; in the column sorted by name that is the first match unless
 // the cursor is already on one). Not `fresh`, the column sorted by name
 // gives its first match.
-int16_t findPickerEntry(int column, int16_t cursor, const char* prefix, bool fresh);
+int32_t findPickerEntry(int column, int32_t cursor, const char* prefix, bool fresh);

@@ -80,7 +80,7 @@ std::string pickedStarText(const char* prefix, StarIndex s, bool lightYearsAtThr
     const StarMagnitudes m = starMagnitudes(s, d * lyPerUnit);
     const std::string here = magnitudeField(m.here);
     char buffer[160];
-    if (s <= 3003) {
+    if (isNamed(s)) {
         std::snprintf(buffer, sizeof buffer, "%s%-16.16s Distance:%s H:%s    A:%4.1f     E:%5.1f     ",
                       prefix, starName(s), distance.c_str(), here.c_str(), m.absolute, m.fromEarth);
     } else {
@@ -165,7 +165,8 @@ std::string nearLineText(int k) {
     if (s == noStar) return std::string(prefix) + noStarTail;
 
     char buffer[160];
-    if (s <= 3002) std::snprintf(buffer, sizeof buffer, "%s             ", starName(s));
+    if (builtInTableInUse != 0 ? s <= 3002 : hasShownName(s))
+        std::snprintf(buffer, sizeof buffer, "%s             ", starName(s));
     else std::snprintf(buffer, sizeof buffer, "Anon %i            ", static_cast<int>(s));
     std::string name = cut(buffer, 16);
     // Names of one or two letters would otherwise pull "Distance:" out of

@@ -50,6 +50,8 @@ int figureSlotOf(StarIndex s) {
 }
 
 void projectFigureStars() {
+    // The figures name built-in stars by index; a loaded table has other stars there.
+    if (builtInTableInUse == 0) return;
     const Vector& right = cameraFrame.right;
     const Vector& down = cameraFrame.down;
     const Vector& forward = cameraFrame.forward;
@@ -73,6 +75,7 @@ void projectFigureStars() {
 
 bool figureSegmentEnds(int k, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) {
     const FigureSegment& seg = figureSegments[k];
+    if (builtInTableInUse == 0) return false;
     if (seg.a >= drawnStarCount || seg.b >= drawnStarCount) return false;
     const FigureStarView& a = figureStarViews[figureSegmentSlots[k].a];
     const FigureStarView& b = figureStarViews[figureSegmentSlots[k].b];

@@ -8,12 +8,15 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "display/video_modes.h"
 #include "geometry/view_state.h"
 
 uint16_t cpuIs386 = 0;
-uint16_t drawnStarCount = catalogStarCount;
+int32_t drawnStarCount = catalogStarCount;
+int32_t starSlots = starCapacity;
+int32_t candidateSlots = candidateFlagCount;
 
 int32_t cameraUnits[3] = {0, 0, 0};
 int16_t frameFixed[9] = {};
@@ -26,7 +29,10 @@ int16_t* screenY = nullptr;
 uint8_t* starClass = nullptr;
 uint32_t* invSqrtTable = nullptr;
 
-uint8_t candidateFlags[candidateFlagCount] = {};
+namespace {
+uint8_t builtInCandidateFlags[candidateFlagCount] = {};
+}  // namespace
+uint8_t* candidateFlags = builtInCandidateFlags;
 StarIndex nearestStars[4] = {noStar, noStar, noStar, noStar};
 uint64_t nearestDistSq[4] = {UINT64_MAX, UINT64_MAX, UINT64_MAX, UINT64_MAX};
 StarIndex centreStar = noStar;
@@ -153,13 +159,14 @@ inline bool inIntegerCentreBox(uint16_t x, uint16_t y) {
     return x >= 318 && x <= 321 && row >= screenCentreY - 2 && row <= screenCentreY + 1;
 }
 
-inline int floatStarCount() { return std::min<int>(drawnStarCount, catalogStarCount); }
+inline int floatStarCount() { return std::min<int>(drawnStarCount, starCount); }
 
 // Squared distances of the latest integer recompute, kept apart so that the
 // recompute runs as three simple passes over the stars: the distances (a
 // loop without branches the compiler turns into vector code), the four
 // nearest (one compare per star), and the directions.
-uint64_t recomputedDistSq[catalogStarCount];
+uint64_t builtInDistSq[starCapacity];
+uint64_t* recomputedDistSq = builtInDistSq;
 
 // Where the processor has wider vector units the loops below get a second
 // build for them, picked when the program starts.
@@ -180,7 +187,7 @@ VICINO_VECTOR_CLONES
 void squaredDistances(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
                       uint32_t cx, uint32_t cy, uint32_t cz, uint64_t* __restrict distances,
                       uint32_t* __restrict distSqLy) {
-    for (int i = 0; i < catalogStarCount; ++i) {
+    for (int i = 0; i < starCount; ++i) {
         const uint64_t d = squaredLengthOfDifference(static_cast<uint32_t>(xs[i]) - cx,
                                                      static_cast<uint32_t>(ys[i]) - cy,
                                                      static_cast<uint32_t>(zs[i]) - cz);
@@ -197,7 +204,7 @@ void starDirections(const int32_t* __restrict xs, const int32_t* __restrict ys, 
                     uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
                     int16_t* __restrict dirX, int16_t* __restrict dirY, int16_t* __restrict dirZ) {
     VICINO_PLAIN_LOOP
-    for (int i = 0; i < catalogStarCount; ++i) {
+    for (int i = 0; i < starCount; ++i) {
         const uint32_t k = inverseLength(distances[i]);
         dirX[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(xs[i]) - cx), k);
         dirY[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(ys[i]) - cy), k);
@@ -221,12 +228,12 @@ void findNearestFour(const uint64_t* __restrict distances) {
         }
     };
     int start = 0;
-    for (; start + block <= catalogStarCount; start += block) {
+    for (; start + block <= starCount; start += block) {
         uint32_t nearer = 0;
         for (int j = 0; j < block; ++j) nearer |= uint32_t{distances[start + j] < fourth};
         if (nearer != 0) scan(start, start + block);
     }
-    scan(start, catalogStarCount);
+    scan(start, starCount);
 }
 
 #ifdef VICINO_AVX2
@@ -238,7 +245,7 @@ void starDirectionsAvx2(const int32_t* __restrict xs, const int32_t* __restrict 
                         uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
                         const uint32_t* __restrict table, int16_t* __restrict dirX, int16_t* __restrict dirY,
                         int16_t* __restrict dirZ) {
-    for (int i = 0; i < catalogStarCount; ++i) {
+    for (int i = 0; i < starCount; ++i) {
         const uint64_t d = distances[i];
         const uint32_t high = static_cast<uint32_t>(d >> 32);
         uint32_t shift = 0;
@@ -256,7 +263,7 @@ void starDirectionsAvx2(const int32_t* __restrict xs, const int32_t* __restrict 
 
 void recomputeInteger() {
     resetNearest();
-    squaredDistances(starX, starY, starZ, static_cast<uint32_t>(cameraUnits[0]),
+    squaredDistances(starTableX, starTableY, starTableZ, static_cast<uint32_t>(cameraUnits[0]),
                      static_cast<uint32_t>(cameraUnits[1]), static_cast<uint32_t>(cameraUnits[2]),
                      recomputedDistSq, starDistanceSq);
     findNearestFour(recomputedDistSq);
@@ -265,12 +272,12 @@ void recomputeInteger() {
     const auto cz = static_cast<uint32_t>(cameraUnits[2]);
 #ifdef VICINO_AVX2
     if (__builtin_cpu_supports("avx2")) {
-        starDirectionsAvx2(starX, starY, starZ, cx, cy, cz, recomputedDistSq, invSqrtTable, starDirectionPlane(0),
+        starDirectionsAvx2(starTableX, starTableY, starTableZ, cx, cy, cz, recomputedDistSq, invSqrtTable, starDirectionPlane(0),
                            starDirectionPlane(1), starDirectionPlane(2));
         return;
     }
 #endif
-    starDirections(starX, starY, starZ, cx, cy, cz, recomputedDistSq, starDirectionPlane(0), starDirectionPlane(1),
+    starDirections(starTableX, starTableY, starTableZ, cx, cy, cz, recomputedDistSq, starDirectionPlane(0), starDirectionPlane(1),
                    starDirectionPlane(2));
 }
 
@@ -313,7 +320,12 @@ void recomputeFloat() {
 
 // Flags of the stars drawn inside the centre box, from the latest integer
 // projection; scanned afterwards for the first two in index order.
-uint8_t centreBoxHits[catalogStarCount];
+uint8_t builtInBoxHits[starCapacity];
+uint8_t* centreBoxHits = builtInBoxHits;
+// A loaded table's share of the above.
+std::vector<uint64_t> loadedDistSq;
+std::vector<uint8_t> loadedBoxHits;
+std::vector<uint8_t> loadedCandidateFlags;
 
 // Class of a star closer than its L = floored luminosity: the brightness
 // q = L / d compared with the class bounds, as L >= bound x d, so that no
@@ -346,7 +358,7 @@ void projectIntegerStars(const IntegerProjectionSetup& p, const uint32_t* __rest
     const int32_t r0 = p.r0, r1 = p.r1, r2 = p.r2, d0 = p.d0, d1 = p.d1, d2 = p.d2, f0 = p.f0, f1 = p.f1,
                   f2 = p.f2;
     const int32_t boxTop = p.centreY - 2, boxBottom = p.centreY + 1;
-    for (int i = 0; i < catalogStarCount; ++i) {
+    for (int i = 0; i < starCount; ++i) {
         const uint32_t l = floorLuminosity(luminosities[i]);
         const uint32_t distSq = distances[i];
         const int32_t a = dirX[i], b = dirY[i], c = dirZ[i];
@@ -387,14 +399,14 @@ void projectInteger() {
                                        frameFixed[8], static_cast<uint16_t>(screenWidth),
                                        static_cast<uint16_t>(screenHeight), scaleX, scaleY, screenCentreX,
                                        screenCentreY};
-    projectIntegerStars(setup, luminosity, starDistanceSq, starDirectionPlane(0), starDirectionPlane(1),
+    projectIntegerStars(setup, starTableLuminosity, starDistanceSq, starDirectionPlane(0), starDirectionPlane(1),
                         starDirectionPlane(2), starClass, screenX, screenY, centreBoxHits);
     // The second star found in the box is the centre star, the first the
     // second centre star; with one, that one.
-    const uint8_t* hit = static_cast<const uint8_t*>(std::memchr(centreBoxHits, 1, catalogStarCount));
+    const uint8_t* hit = static_cast<const uint8_t*>(std::memchr(centreBoxHits, 1, static_cast<size_t>(starCount)));
     if (hit == nullptr) return;
     centreStar = static_cast<StarIndex>(hit - centreBoxHits);
-    const auto rest = static_cast<size_t>(catalogStarCount - (centreStar + 1));
+    const auto rest = static_cast<size_t>(starCount - (centreStar + 1));
     hit = static_cast<const uint8_t*>(std::memchr(hit + 1, 1, rest));
     if (hit == nullptr) return;
     centreStarSecond = centreStar;
@@ -412,7 +424,7 @@ void projectFloat() {
     const int count = floatStarCount();
     for (int i = 0; i < count; ++i) {
         starClass[i] = 0;
-        const uint32_t l = floorLuminosity(luminosity[i]);
+        const uint32_t l = floorLuminosity(starTableLuminosity[i]);
         const uint32_t distSq = starDistanceSq[i];
         if (distSq >= l) continue;
         const Vector dir{starDirectionOf(i, 0) / 32760.0, starDirectionOf(i, 1) / 32760.0,
@@ -476,21 +488,20 @@ void projectForwardFlight() {
     resetNearest();
     centreStar = noStar;
     centreStarSecond = noStar;
-    std::memset(starClass, 0, catalogStarCount);
+    std::memset(starClass, 0, static_cast<size_t>(starCount));
     const int32_t cx = cameraUnits[0], cy = cameraUnits[1], cz = cameraUnits[2];
     const int16_t* right = frameFixed;
     const int16_t* down = frameFixed + 3;
     const int16_t* forward = frameFixed + 6;
     const uint16_t width = static_cast<uint16_t>(screenWidth);
     const uint16_t height = static_cast<uint16_t>(screenHeight);
-    // The end marker's flag is set by every reset; the bound on i also ends
-    // the walk when no reset has happened yet.
-    for (int i = 0; i <= catalogStarCount; ++i) {
+    // The walk ends at the table's last star (the built-in table's end
+    // marker lies just past it).
+    for (int i = 0; i < starCount; ++i) {
         if (candidateFlags[i] == 0) continue;
-        if (starX[i] == catalogEndMarker) break;
-        const int32_t dx = sub32(starX[i], cx);
-        const int32_t dy = sub32(starY[i], cy);
-        const int32_t dz = sub32(starZ[i], cz);
+        const int32_t dx = sub32(starTableX[i], cx);
+        const int32_t dy = sub32(starTableY[i], cy);
+        const int32_t dz = sub32(starTableZ[i], cz);
         const int64_t fz64 = int64_t{dx} * forward[0] + int64_t{dy} * forward[1] + int64_t{dz} * forward[2];
         if (fz64 < 0) {
             candidateFlags[i] = 0;  // behind: it will not come back while flying forward
@@ -499,7 +510,7 @@ void projectForwardFlight() {
         const uint64_t d = squaredLength(dx, dy, dz);
         if (d < nearestDistSq[3]) insertNearest(static_cast<StarIndex>(i), d);
         const uint32_t distSq = static_cast<uint32_t>(d >> 16);
-        const uint32_t l = floorLuminosity(luminosity[i]);
+        const uint32_t l = floorLuminosity(starTableLuminosity[i]);
         if (distSq >= l) continue;  // too faint for now, but it is coming closer
 
         const uint32_t k = inverseLength(d);
@@ -526,7 +537,7 @@ void projectForwardFlight() {
 }
 
 void resetCandidates() {
-    if (cpuIs386 != 0) std::memset(candidateFlags, 1, sizeof candidateFlags);
+    if (cpuIs386 != 0) std::memset(candidateFlags, 1, static_cast<size_t>(candidateSlots));
     candidatesForward = cameraFrame.forward;
 }
 
@@ -542,13 +553,37 @@ void insertNearest(StarIndex i, uint64_t distanceSq) {
     }
 }
 
+void sizeProjectionScratch() {
+    if (builtInTableInUse != 0) {
+        starSlots = starCapacity;
+        candidateSlots = candidateFlagCount;
+        recomputedDistSq = builtInDistSq;
+        centreBoxHits = builtInBoxHits;
+        candidateFlags = builtInCandidateFlags;
+        loadedDistSq = {};
+        loadedBoxHits = {};
+        loadedCandidateFlags = {};
+        return;
+    }
+    // Room past the last star as the built-in arrays have it.
+    starSlots = starCount + (starCapacity - catalogStarCount);
+    candidateSlots = starCount + (candidateFlagCount - catalogStarCount);
+    loadedDistSq.assign(static_cast<size_t>(starSlots), 0);
+    loadedBoxHits.assign(static_cast<size_t>(starSlots), 0);
+    loadedCandidateFlags.assign(static_cast<size_t>(candidateSlots), 0);
+    recomputedDistSq = loadedDistSq.data();
+    centreBoxHits = loadedBoxHits.data();
+    candidateFlags = loadedCandidateFlags.data();
+}
+
 void resetProjection() {
     cpuIs386 = 0;
-    drawnStarCount = catalogStarCount;
+    drawnStarCount = starCount;
     std::fill(std::begin(cameraUnits), std::end(cameraUnits), 0);
     std::fill(std::begin(frameFixed), std::end(frameFixed), int16_t{0});
     std::fill(std::begin(frameCopy), std::end(frameCopy), 0.0);
-    std::fill(std::begin(candidateFlags), std::end(candidateFlags), uint8_t{0});
+    sizeProjectionScratch();
+    std::fill(candidateFlags, candidateFlags + candidateSlots, uint8_t{0});
     resetNearest();
     centreStar = noStar;
     centreStarSecond = noStar;

@@ -14,4 +14,6 @@ void insertNearest(StarIndex i, uint64_t distanceSq);
 
 // Clears the projection state (not the working-array pointers), the machine
 // facts and the star under the pointer.
+// Points the projection's scratch arrays at room for the table in use (resetProjection does it).
+void sizeProjectionScratch();
 void resetProjection();

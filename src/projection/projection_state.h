@@ -1,16 +1,22 @@
 // The projection's per-star working arrays and per-frame results, read by the
 // star plot, the overlays and the journeys. Declarations only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "catalog/catalog.h"
 
-constexpr int starCapacity = 7800;
+constexpr int starCapacity = 7800;        // working-array room for the built-in table
 constexpr int candidateFlagCount = 7788;
 constexpr int invSqrtEntries = 4100;
 
 // Start-up facts about the machine (set once by programMain).
 extern uint16_t cpuIs386;
-extern uint16_t drawnStarCount;   // 7780, or 3003 below the 386
+extern int32_t drawnStarCount;    // the table's stars, or 3003 below the 386
+// Slots in each working array: starCapacity for the built-in table, more for
+// a larger loaded one (the stride of the direction planes).
+extern int32_t starSlots;
+// Flags for the forward-flight walk: candidateFlagCount for the built-in table.
+extern int32_t candidateSlots;
 
 // View snapshot.
 extern int32_t cameraUnits[3];
@@ -25,7 +31,7 @@ extern int16_t* screenY;
 extern uint8_t* starClass;
 extern uint32_t* invSqrtTable;
 
-extern uint8_t candidateFlags[candidateFlagCount];
+extern uint8_t* candidateFlags;
 extern StarIndex nearestStars[4];
 extern uint64_t nearestDistSq[4];
 extern StarIndex centreStar;
@@ -39,5 +45,7 @@ constexpr uint8_t veryCloseClass = 255;
 // The directions' block holds three planes of starCapacity words: every
 // star's first component, then every second, then every third, so that the
 // star loops read and write them as whole vectors.
-inline int16_t* starDirectionPlane(int axis) { return starDirection + axis * starCapacity; }
-inline int16_t& starDirectionOf(int star, int axis) { return starDirection[axis * starCapacity + star]; }
+inline int16_t* starDirectionPlane(int axis) { return starDirection + static_cast<ptrdiff_t>(axis) * starSlots; }
+inline int16_t& starDirectionOf(int star, int axis) {
+    return starDirection[static_cast<ptrdiff_t>(axis) * starSlots + star];
+}

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "catalog/star_table.h"
 #include "platform/machine.h"
 #include "platform/script.h"
+#include "shell/startup.h"
 #include "shell/version.h"
 
 const char* const usageText =
@@ -34,7 +36,8 @@ const char* const usageText =
     "  --max-frames N       headless: stop after N frames\n"
     "  --state FILE.json    write the view state at the end\n"
     "  --screen-text FILE   write the text on the screen at the end\n"
-    "  --catalog-csv        print the star catalogue as CSV and exit\n"
+    "  --catalog FILE       a star table (CSV or .csv.gz) in place of the built-in one\n"
+    "  --catalog-csv        print the star table in use as CSV and exit\n"
     "  -h, --help, --version\n"
     "In the window, ? shows every key; typing o then k skips the opening flight.\n";
 
@@ -85,6 +88,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         {"--fps", &fps},       {"--scale", &scale},     {"--script", &script},
         {"--shot", &shot},     {"--max-frames", &maxFrames}, {"--state", &cl.statePath},
         {"--screen-text", &cl.screenTextPath},          {"--view", &view},
+        {"--catalog", &cl.catalogPath},
     };
     bool noFpu = false, noMouse = false, fullscreen = false, headless = false, shotAspect = false;
     struct Flag { const char* name; bool* value; };
@@ -230,4 +234,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (!problem.empty()) fail("bad script: " + problem);
     }
     return cl;
+}
+
+std::string prepareStarTable(CommandLine& cl) {
+    if (!cl.catalogPath.empty()) {
+        if (std::string problem = loadStarTable(cl.catalogPath); !problem.empty()) return problem;
+        if (!cl.catalogCsv)
+            if (std::string problem = starTableMemoryProblem(); !problem.empty()) return problem;
+    }
+    if (cl.viewGiven && cl.view.tableGiven &&
+        cl.view.tableChecksum != starTableChecksum) {
+        // The camera means the same under any table; star numbers do not.
+        const std::string note = "the view was saved under the star table '" + cl.view.table +
+                                 "': its camera, axes and figure mode are used, its star numbers are not";
+        cl.note = cl.note.empty() ? note : cl.note + "; " + note;
+    }
+    return "";
 }

@@ -1,12 +1,16 @@
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "display/mouse.h"
 #include "display/video_modes.h"
 #include "flight/motion.h"
 #include "geometry/view_state.h"
 #include "overlay/status_lines.h"
+#include "catalog/star_table.h"
 #include "platform/machine.h"
 #include "platform/services.h"
 #include "projection/projection.h"
@@ -19,7 +23,7 @@ uint16_t coprocessorPresent = 0;
 
 namespace {
 
-constexpr uint16_t slowMachineStarCount = 3003;
+constexpr int32_t slowMachineStarCount = 3003;
 
 // Working-array sizes, for room for 7800 stars.
 constexpr size_t directionBytes = starCapacity * 3 * sizeof(int16_t);
@@ -27,6 +31,14 @@ constexpr size_t distanceBytes = starCapacity * sizeof(uint32_t);
 constexpr size_t screenBytes = starCapacity * sizeof(int16_t);
 constexpr size_t classBytes = starCapacity * sizeof(uint8_t);
 constexpr size_t invSqrtBytes = invSqrtEntries * sizeof(uint32_t);
+
+// A loaded table's working arrays, in extended memory (or, below the 386,
+// memory the check at start-up has found room for).
+std::vector<int16_t> loadedDirections;
+std::vector<uint32_t> loadedDistances;
+std::vector<int16_t> loadedScreenX;
+std::vector<int16_t> loadedScreenY;
+std::vector<uint8_t> loadedClasses;
 
 template <typename T>
 bool takeBlock(T*& array, size_t bytes) {
@@ -82,12 +94,32 @@ void reportMemoryShortage(int code) {
 }
 
 void allocateWorkingArrays() {
+    if (builtInTableInUse == 0) {
+        const auto slots = static_cast<size_t>(starSlots);
+        loadedDirections.assign(3 * slots, 0);
+        loadedDistances.assign(slots, 0);
+        loadedScreenX.assign(slots, 0);
+        loadedScreenY.assign(slots, 0);
+        loadedClasses.assign(slots, 0);
+        starDirection = loadedDirections.data();
+        starDistanceSq = loadedDistances.data();
+        screenX = loadedScreenX.data();
+        screenY = loadedScreenY.data();
+        starClass = loadedClasses.data();
+        if (!takeBlock(invSqrtTable, invSqrtBytes)) reportMemoryShortage(0);
+        fillInvSqrtTable();
+        allocatePlaneBuffers();
+        return;
+    }
     const bool arrays = takeBlock(starDirection, directionBytes) && takeBlock(starDistanceSq, distanceBytes) &&
                         takeBlock(screenX, screenBytes) && takeBlock(screenY, screenBytes) &&
                         takeBlock(starClass, classBytes) && takeBlock(invSqrtTable, invSqrtBytes);
     if (!arrays) reportMemoryShortage(0);
     fillInvSqrtTable();
+    allocatePlaneBuffers();
+}
 
+void allocatePlaneBuffers() {
     if (displayMode == egaMode) return;
 
     for (int plane = 0; plane < 3; ++plane) {
@@ -121,7 +153,7 @@ int programMain() {
     if (cpuIs386 == 0) {
         // The slower machine starts where the opening flight would have ended.
         cameraPosition.y = -astronomicalUnit;
-        drawnStarCount = slowMachineStarCount;
+        drawnStarCount = std::min(slowMachineStarCount, starCount);
     }
 
     if (const char* mode = firstArgument(); mode != nullptr) {
@@ -181,3 +213,25 @@ int programMain() {
 }
 
 void resetStartup() { coprocessorPresent = 0; }
+
+std::string starTableMemoryProblem() {
+    if (builtInTableInUse != 0) return "";
+    // The columns, the names and the working arrays, in whole KB.
+    const uint64_t bytes = uint64_t{static_cast<uint32_t>(starCount)} * loadedBytesPerStar + starTableNameBytes();
+    const uint64_t needKb = (bytes + 1023) / 1024;
+    const std::string stars = std::to_string(starCount) + " stars";
+    if (machine.cpu == CpuClass::i386) {
+        if (needKb <= extendedMemoryKb) return "";
+        return starTableSource + ":0: the table's " + stars + " need " + std::to_string(needKb) +
+               " KB of extended memory; the 386 has " + std::to_string(extendedMemoryKb) + " KB";
+    }
+    // Below the 386 there is no extended memory: the table shares the
+    // program's memory with its own blocks (the largest run's).
+    const uint64_t ownBytes = directionBytes + distanceBytes + 2 * screenBytes + classBytes + invSqrtBytes +
+                              4 * uint64_t{planeBufferBytes};
+    const uint64_t budget = uint64_t{machine.memoryKb} * 1024;
+    if (bytes + ownBytes <= budget) return "";
+    return starTableSource + ":0: the table's " + stars + " need " + std::to_string(needKb + (ownBytes + 1023) / 1024) +
+           " KB of memory below the 386 (no extended memory there); --memory gives " +
+           std::to_string(machine.memoryKb) + " KB";
+}

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "catalog/star_table.h"
 #include "display/video_modes.h"
 #include "flight/motion.h"
 #include "geometry/view_state.h"
@@ -61,6 +62,10 @@ std::string viewStateJson() {
     json["cameraRight"] = vectorJson(cameraFrame.right);
     json["cameraDown"] = vectorJson(cameraFrame.down);
     json["cameraForward"] = vectorJson(cameraFrame.forward);
+    // Which stars the star numbers below count: the built-in table or a file's.
+    json["starTable"] = starTableSource;
+    json["starTableChecksum"] = starTableChecksum;
+    json["starCount"] = starCount;
     json["displayMode"] = displayMode;
     json["cpuIs386"] = cpuIs386;
     json["drawnStarCount"] = drawnStarCount;
@@ -167,6 +172,17 @@ std::string readSavedView(const std::string& text, SavedView& view) {
         if (!field->is_number_integer() || field->get<int64_t>() < 0 || field->get<int64_t>() >= figureModeCount)
             return "figureMode is not 0, 1 or 2";
         figures = static_cast<int8_t>(field->get<int64_t>());
+    }
+
+    if (const auto field = json.find("starTable"); field != json.end()) {
+        if (!field->is_string()) return "starTable is not a text";
+        view.tableGiven = true;
+        view.table = field->get<std::string>();
+        if (const auto sum = json.find("starTableChecksum"); sum != json.end()) {
+            if (!sum->is_number_unsigned() || sum->get<uint64_t>() > UINT32_MAX)
+                return "starTableChecksum is not a 32-bit number";
+            view.tableChecksum = static_cast<uint32_t>(sum->get<uint64_t>());
+        }
     }
 
     view.position = Point(p[0], p[1], p[2]);

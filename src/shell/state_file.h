@@ -15,6 +15,9 @@ struct SavedView {
     Point position;   // Point units
     ViewFrame frame;
     int8_t figureMode = -1;  // the constellation figures; -1 when the file does not say
+    bool tableGiven = false; // the file names the star table it was saved under
+    std::string table;       // "built-in" or the table file's name
+    uint32_t tableChecksum = 0;
 };
 
 // Reads the camera of a state file: cameraPositionLy (or cameraPosition, in

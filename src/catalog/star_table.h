@@ -1,0 +1,43 @@
+// Star tables loaded at start-up (--catalog FILE) in place of the built-in
+// one: CSV (or gzip-compressed CSV) in the export form of --catalog-csv or in
+// the astronomer's form (ra, dec, a distance, vmag).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "catalog/catalog.h"
+
+// The most stars a loaded table may hold, and the longest line and name.
+constexpr int32_t largestStarTable = 4000000;
+constexpr size_t largestTableLine = 4096;
+constexpr size_t largestStarName = 64;
+
+// A loaded table's columns beyond the positions and L (catalog.cpp reads
+// them; useLoadedTable sets them).
+extern const char* loadedNames;            // every name, each ended by '\0'
+extern const uint32_t* loadedNameOffsets;  // per star, into loadedNames
+extern const int32_t* loadedHip;           // per star, 0 for none; null without a hip column
+extern const StarIndex* loadedPickerList;
+extern int32_t loadedPickerLength;
+extern int32_t loadedPickerColumnStart[pickerColumnCount];
+extern int32_t loadedPickerColumnEnd[pickerColumnCount];
+
+// Which table runs: "built-in", or the loaded file's name; and a checksum of
+// its stars (FNV-1a over positions, L and names), the same for the built-in
+// table and its export loaded back.
+extern std::string starTableSource;
+extern uint32_t starTableChecksum;
+
+// Reads FILE whole; on success the table is in use and "" is returned, else
+// "FILE:LINE: what is wrong" (LINE 0 when no line is at fault) and the table
+// in use is left as it was.
+std::string loadStarTable(const std::string& path);
+// Reads a table from text already in memory (name is used in messages).
+std::string loadStarTableText(const std::string& name, const std::string& text);
+// Bytes of the loaded table's names (0 for the built-in table).
+size_t starTableNameBytes();
+// Puts the built-in table back in use.
+void useBuiltInTable();
+// Bytes a table of n stars takes beyond the built-in run, per star, for the
+// memory check (columns, names aside, and the working arrays).
+constexpr uint32_t loadedBytesPerStar = 16 + 4 + 4 + 15 + 8 + 1 + 1;
