@@ -353,9 +353,9 @@ void buildPicker(TableColumns& t) {
     }
 }
 
-// FNV-1a over the positions, L and names (each name ended by '\0').
+// FNV-1a over the positions, L and the names in star order (each ended by '\0').
 uint32_t checksumOf(size_t count, const int32_t* x, const int32_t* y, const int32_t* z, const uint32_t* l,
-                    const char* names, size_t nameBytes) {
+                    const char* names, const uint32_t* nameOffsets) {
     uint32_t h = 2166136261u;
     const auto mix = [&h](const void* data, size_t bytes) {
         const auto* p = static_cast<const unsigned char*>(data);
@@ -365,20 +365,27 @@ uint32_t checksumOf(size_t count, const int32_t* x, const int32_t* y, const int3
     mix(y, count * sizeof(int32_t));
     mix(z, count * sizeof(int32_t));
     mix(l, count * sizeof(uint32_t));
-    mix(names, nameBytes);
+    for (size_t i = 0; i < count; ++i) {
+        const char* name = names + nameOffsets[i];
+        mix(name, std::strlen(name) + 1);
+    }
     return h;
 }
 
 uint32_t checksumOf(const TableColumns& t) {
     return checksumOf(t.x.size(), t.x.data(), t.y.data(), t.z.data(), t.luminosity.data(), t.names.data(),
-                      t.names.size());
+                      t.nameOffsets.data());
 }
 
 uint32_t builtInChecksum() {
     // The names as a loaded table holds them: stored ones, then empty ones.
     std::string names;
-    for (int i = 0; i < catalogStarCount; ++i) names.append(i < namedStarCount ? starNames[i] : "").push_back('\0');
-    return checksumOf(catalogStarCount, starX, starY, starZ, luminosity, names.data(), names.size());
+    std::vector<uint32_t> offsets;
+    for (int i = 0; i < catalogStarCount; ++i) {
+        offsets.push_back(static_cast<uint32_t>(names.size()));
+        names.append(i < namedStarCount ? starNames[i] : "").push_back('\0');
+    }
+    return checksumOf(catalogStarCount, starX, starY, starZ, luminosity, names.data(), offsets.data());
 }
 
 // True when the table is the built-in one, star for star: then its index
