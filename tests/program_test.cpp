@@ -116,6 +116,42 @@ TEST(Program, HelpVersionAndCatalogueExitWithZeroOnStdout) {
     EXPECT_NE(csv.out.find("\n7779,Anon 7779,"), std::string::npos);
 }
 
+// --catalog: a bad table is one line naming the file and line, exit 2,
+// nothing run; a good one runs, and --catalog-csv prints it in the export form.
+TEST(Program, StarTablesFromTheCommandLine) {
+    const std::string state = testing::TempDir() + "program_table_state.json";
+    const std::string bad = testing::TempDir() + "program_bad_table.csv";
+    std::ofstream(bad) << "ra,dec,parallax_mas,vmag\n1,2,3,4\n400,2,3,4\n";
+    std::remove(state.c_str());
+    const Outcome refused = runProgramProcess({"--headless", "--no-intro", "--catalog", bad, "--state", state});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "vicinoscope: " + bad + ":3: 'ra' is outside 0 to 360 degrees: '400'\n");
+    EXPECT_FALSE(std::ifstream(state).good()) << "nothing was run";
+
+    const std::string good = testing::TempDir() + "program_good_table.csv";
+    std::ofstream(good) << "name,ra,dec,distance_ly,vmag\nNear,10,20,5,1\n";
+    const Outcome csv = runProgramProcess({"--catalog", good, "--catalog-csv"});
+    EXPECT_EQ(csv.code, 0);
+    EXPECT_EQ(csv.err, "");
+    EXPECT_EQ(csv.out.rfind("index,name,x,y,z,luminosity,distance_ly,absolute_magnitude,apparent_magnitude\n"
+                            "0,Sol,0,0,0,122141,0.0000,",
+                            0),
+              0u)
+        << csv.out;
+    EXPECT_NE(csv.out.find("\n1,Near,"), std::string::npos) << csv.out;
+    EXPECT_EQ(lines(csv.out), 3u);
+
+    const Outcome run =
+        runProgramProcess({"--headless", "--no-intro", "--catalog", good, "--script", "G<Down><Enter>", "--state", state});
+    EXPECT_EQ(run.code, 0) << run.err;
+    const auto json = nlohmann::json::parse(readFile(state), nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    EXPECT_EQ(json["starTable"], good);
+    EXPECT_EQ(json["starCount"], 2);
+    EXPECT_EQ(json["nearestStars"][0], 1);
+}
+
 // The MODE word: a known first character chooses the mode quietly; any
 // other gets a note on stderr and the default, and the run goes on.
 TEST(Program, ModeWordChoosesTheModeOrGetsANote) {

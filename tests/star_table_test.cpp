@@ -16,6 +16,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/star_table.h"
+#include "display/video_modes.h"
 #include "geometry/view_state.h"
 #include "overlay/labels.h"
 #include "overlay/picker.h"
@@ -202,7 +203,12 @@ TEST_F(StarTable, AnExportedTableRunsLikeTheBuiltInOne) {
         const Snapshot loaded = snap();
         useBuiltInTable();
         EXPECT_EQ(loaded.camera, builtIn.camera) << script;
-        EXPECT_EQ(loaded.classes, builtIn.classes) << script;
+        // The built-in table raises a few giants' classes by their indices; a
+        // loaded table leaves them as projected.
+        std::vector<uint8_t> boosted = loaded.classes;
+        boostGiantClasses(boosted.data());
+        EXPECT_NE(loaded.classes, builtIn.classes) << script << ": some giant is in view";
+        EXPECT_EQ(boosted, builtIn.classes) << script;
         EXPECT_EQ(loaded.xs, builtIn.xs) << script;
         EXPECT_EQ(loaded.ys, builtIn.ys) << script;
         EXPECT_EQ(std::vector<StarIndex>(loaded.nearest, loaded.nearest + 4),
@@ -389,6 +395,27 @@ TEST_F(StarTable, ThePickerColumnsFollowTheBuiltInRules) {
     EXPECT_STREQ(entry, "                ");
     formatPickerEntry(pickerColumn(4).start + 2, entry);
     EXPECT_STREQ(entry, "Anon 6          ");
+}
+
+// The smallest tables: the Sun alone, and the Sun with one star. Every
+// command, the opening flight and the slower processors run on them; nothing
+// reaches past the table (the sanitizer builds check every read).
+TEST_F(StarTable, TablesOfOneAndTwoStarsRunEveryCommand) {
+    const char* const tables[] = {"ra,dec,distance_ly,vmag\n", "name,ra,dec,distance_ly,vmag\nNear,10,20,5,1\n"};
+    const char* const scripts[] = {"NSHV", "X<frames 50><Esc>", "E<frames 200><Esc>", "G<Enter>F<Right><Enter>",
+                                   "G<End><Enter>", "T<Tab><F1><F2><F3>K<frames 2>KK",
+                                   "<move 320 240><dclick><frames 50>", "<rclick><frames 20><Esc>"};
+    for (const char* table : tables) {
+        ASSERT_EQ(loadStarTableText("small.csv", table), "");
+        const int32_t count = starCount;
+        for (const char* script : scripts) {
+            EXPECT_EQ(runScript(script, {"--max-frames", "2000"}).exitCode, 0) << script;
+            for (const StarIndex s : nearestStars) EXPECT_LT(s, count) << script;
+        }
+        EXPECT_EQ(runWithIntro({"--max-frames", "300"}).exitCode, 0);
+        EXPECT_EQ(runScript("NSHG<Enter>", {"--cpu", "8086"}).exitCode, 0);
+        EXPECT_EQ(drawnStarCount, count);
+    }
 }
 
 // ------------------------------------------------------ the command line

@@ -87,8 +87,8 @@ struct HalfWidths {
     }
 };
 inline int halfWidth(StarIndex s) {
-    static const HalfWidths table;
     if (builtInTableInUse == 0) return labelHalfWidth(s);
+    static const HalfWidths table;
     if (s > 3002) return 12;
     if (s < 0) return labelHalfWidth(s);
     return table.named[s];

@@ -63,7 +63,8 @@ void refineNearStars() {
 
 void composeFrame() {
     refineNearStars();
-    boostGiantClasses(starClass);
+    // The boosted giants are built-in stars by index; a loaded table's classes stand as computed.
+    if (builtInTableInUse != 0) boostGiantClasses(starClass);
     // Warping with no star ahead leaves nothing in view to plot or label.
     if (!(warpOn != 0 && nearestStars[0] == noStar)) {
         if (figureMode != 0) drawFigureLines();

@@ -165,7 +165,7 @@ void runIntro() {
         takeViewSnapshot();
         projectForwardFlight();
         refineNearStars();
-        boostGiantClasses(starClass);
+        if (builtInTableInUse != 0) boostGiantClasses(starClass);  // built-in stars by index
         plotStars(starClass, screenX, screenY, drawnStarCount);
         if (step < firstStep) drawWelcomeText(t);
         displayMode = flipMode;
