@@ -652,7 +652,13 @@ std::string loadStarTableText(const std::string& name, const std::string& text) 
         useBuiltInTable();
     } else {
         buildPicker(parsed.t);
-        if (!parsed.hasHip) parsed.t.hip.clear();
+        // Only what the stars need stays: no room to grow, no HIP numbers unless given.
+        if (!parsed.hasHip) parsed.t.hip = {};
+        for (auto* column : {&parsed.t.x, &parsed.t.y, &parsed.t.z, &parsed.t.hip}) column->shrink_to_fit();
+        parsed.t.luminosity.shrink_to_fit();
+        parsed.t.nameOffsets.shrink_to_fit();
+        parsed.t.names.shrink_to_fit();
+        parsed.t.picker.shrink_to_fit();
         inUse = std::move(parsed.t);
         pointAtColumns();
         loadedHip = inUse.hip.empty() ? nullptr : inUse.hip.data();

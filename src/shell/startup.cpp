@@ -111,6 +111,12 @@ void allocateWorkingArrays() {
         allocatePlaneBuffers();
         return;
     }
+    // Back on the built-in table (tests switch): a loaded table's arrays go.
+    loadedDirections = {};
+    loadedDistances = {};
+    loadedScreenX = {};
+    loadedScreenY = {};
+    loadedClasses = {};
     const bool arrays = takeBlock(starDirection, directionBytes) && takeBlock(starDistanceSq, distanceBytes) &&
                         takeBlock(screenX, screenBytes) && takeBlock(screenY, screenBytes) &&
                         takeBlock(starClass, classBytes) && takeBlock(invSqrtTable, invSqrtBytes);
