@@ -10,6 +10,8 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl = parseCommandLine(args);
+    // A bad star table is refused like a bad command line: one line, exit 2.
+    if (cl.error.empty() && !cl.help && !cl.version) cl.error = prepareStarTable(cl);
     if (!cl.error.empty()) {
         std::fprintf(stderr, "vicinoscope: %s\n", cl.error.c_str());
         return 2;
@@ -21,10 +23,6 @@ int main(int argc, char** argv) {
     if (cl.version) {
         std::puts(versionText);
         return 0;
-    }
-    if (const std::string problem = prepareStarTable(cl); !problem.empty()) {
-        std::fprintf(stderr, "vicinoscope: %s\n", problem.c_str());
-        return 2;
     }
     if (cl.catalogCsv) {
         printCatalogCsv();

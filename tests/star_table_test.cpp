@@ -330,6 +330,8 @@ TEST_F(StarTable, StarsPastIndex32767WorkThroughTheWholeProgram) {
     bool labelled = false;
     for (int i = 0; i < labelCount; ++i) labelled = labelled || labelList[i] == targetStar;
     EXPECT_TRUE(labelled) << "labels";
+    EXPECT_EQ(labelHalfWidth(targetStar), 3 * 11) << "labelled by its name, \"Target Star\"";
+    EXPECT_EQ(labelHalfWidth(targetStar + 1), 3 * 5) << "an unnamed star by its number, 39001";
     EXPECT_NE(nearLineText(1).find("Target Star"), std::string::npos) << nearLineText(1);
     const auto json = nlohmann::json::parse(readText(state));
     EXPECT_EQ(json["nearestStars"][0], targetStar) << "state file";
