@@ -130,8 +130,8 @@ bool readFileBytes(const std::string& path, std::string& out, std::string& why) 
         }
         in.seekg(0);
         out.assign(static_cast<size_t>(size), '\0');
-        in.read(out.data(), size);
-        if (in.gcount() != size) {
+        in.read(out.data(), static_cast<std::streamsize>(size));
+        if (in.gcount() != static_cast<std::streamsize>(size)) {
             why = "cannot read the file";
             return false;
         }
