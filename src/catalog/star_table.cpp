@@ -104,70 +104,70 @@ struct Problem {
     std::string what;
 };
 
-// The file's bytes, gunzipped when it is gzip data.
+// The file's bytes, read in one pass (a pipe works too), gunzipped when
+// they are gzip data.
 bool readFileBytes(const std::string& path, std::string& out, std::string& why) {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         why = "cannot open the file";
         return false;
     }
-    char magic[2] = {};
-    probe.read(magic, 2);
-    const bool gzipped = probe.gcount() == 2 && static_cast<unsigned char>(magic[0]) == 0x1f &&
-                         static_cast<unsigned char>(magic[1]) == 0x8b;
-    probe.close();
-    if (!gzipped) {
-        std::ifstream in(path, std::ios::binary);
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        if (size < 0) {
-            why = "cannot read the file";
-            return false;
-        }
-        if (static_cast<uint64_t>(size) > largestTableBytes) {
+    std::string raw;
+    std::vector<char> chunk(1 << 20);
+    for (;;) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const auto n = static_cast<size_t>(in.gcount());
+        if (raw.size() + n > largestTableBytes) {
             why = "the file is larger than 2 GiB";
             return false;
         }
-        in.seekg(0);
-        out.assign(static_cast<size_t>(size), '\0');
-        in.read(out.data(), static_cast<std::streamsize>(size));
-        if (in.gcount() != static_cast<std::streamsize>(size)) {
+        raw.append(chunk.data(), n);
+        if (in.eof()) break;
+        if (!in) {
             why = "cannot read the file";
             return false;
         }
+    }
+    const bool gzipped = raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0x1f &&
+                         static_cast<unsigned char>(raw[1]) == 0x8b;
+    if (!gzipped) {
+        out = std::move(raw);
         return true;
     }
 #ifdef __EMSCRIPTEN__
     why = "gzip-compressed tables are not read in the browser; unpack the file first";
     return false;
 #else
-    gzFile gz = gzopen(path.c_str(), "rb");
-    if (gz == nullptr) {
-        why = "cannot open the file";
+    out.clear();
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
+        why = "cannot unpack the gzip data";
         return false;
     }
-    out.clear();
-    std::vector<char> chunk(1 << 20);
+    z.next_in = reinterpret_cast<Bytef*>(raw.data());
+    z.avail_in = static_cast<uInt>(std::min<size_t>(raw.size(), UINT32_MAX));
+    int code = Z_OK;
     for (;;) {
-        const int n = gzread(gz, chunk.data(), static_cast<unsigned>(chunk.size()));
-        if (n < 0) {
-            gzclose(gz);
-            why = "the gzip data is damaged";
-            return false;
-        }
-        if (n == 0) break;
-        if (out.size() + static_cast<size_t>(n) > largestTableBytes) {
-            gzclose(gz);
+        z.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        z.avail_out = static_cast<uInt>(chunk.size());
+        code = inflate(&z, Z_NO_FLUSH);
+        const size_t n = chunk.size() - z.avail_out;
+        if (out.size() + n > largestTableBytes) {
+            inflateEnd(&z);
             why = "the unpacked table is larger than 2 GiB";
             return false;
         }
-        out.append(chunk.data(), static_cast<size_t>(n));
+        out.append(chunk.data(), n);
+        if (code == Z_STREAM_END) {
+            // Members one after another (cat a.gz b.gz) unpack one after another.
+            if (z.avail_in == 0) break;
+            if (inflateReset(&z) != Z_OK) break;
+            continue;
+        }
+        if (code != Z_OK) break;  // damaged, or cut short (Z_BUF_ERROR: no input left)
     }
-    // A stream cut short reads as its end; zlib says so at the close.
-    int code = Z_OK;
-    gzerror(gz, &code);
-    const bool cut = code != Z_OK || gzclose(gz) != Z_OK;
-    if (cut) {
+    inflateEnd(&z);
+    if (code != Z_STREAM_END) {
         why = "the gzip data is damaged";
         return false;
     }

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "catalog/star_table.h"
 #include "display/mouse.h"
 #include "display/video_modes.h"
 #include "flight/motion.h"
 #include "geometry/view_state.h"
+#include "machine/machine.h"
+#include "machine/services.h"
 #include "overlay/status_lines.h"
-#include "catalog/star_table.h"
-#include "platform/machine.h"
-#include "platform/services.h"
 #include "projection/projection.h"
 #include "render/scene.h"
 #include "shell/intro.h"

@@ -1,0 +1,36 @@
+// The program's command line: machine facts, host options and run outputs.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "hosts/run.h"
+#include "shell/state_file.h"
+
+struct CommandLine {
+    PlatformOptions platform;
+    std::string statePath;        // --state FILE.json
+    std::string screenTextPath;   // --screen-text FILE
+    bool noIntro = false;         // --no-intro
+    bool viewGiven = false;       // --view FILE.json, read and checked
+    SavedView view;
+    bool catalogCsv = false;
+    std::string catalogPath;      // --catalog FILE: a star table in place of the built-in one
+    bool help = false;
+    bool version = false;
+    std::string error;            // non-empty: the command line is malformed (exit 2)
+    std::string note;             // non-empty: a one-line remark for stderr; the run goes on
+};
+
+// Parses the arguments after the program name and sets `machine` from them.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+// Loads the --catalog table, checks it fits the machine, and compares it
+// with the --view file's: "" or the one-line error (exit 2). A view saved
+// under another table adds a note to cl.note.
+std::string prepareStarTable(CommandLine& cl);
+
+// Scripts longer than this are refused: the program would need far more
+// memory for their steps than for itself, before the first frame.
+constexpr size_t largestScriptBytes = size_t{16} << 20;
+
+extern const char* const usageText;
+extern const char* const versionText;
