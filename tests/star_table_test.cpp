@@ -165,6 +165,18 @@ TEST_F(StarTable, TheBuiltInExportLoadsBackAsTheBuiltInTableAlsoFromGzip) {
     ASSERT_EQ(loadStarTable(packed), "");
     EXPECT_EQ(builtInTableInUse, 1);
     EXPECT_EQ(starTableChecksum, builtInSum);
+
+    // Two gzip members one after the other (cat a.gz b.gz) read as one text.
+    useBuiltInTable();
+    const std::string twice = tempPath("export-in-two.csv.gz");
+    const size_t half = text.find('\n', text.size() / 2) + 1;
+    for (const auto& [mode, part] : {std::pair{"wb", text.substr(0, half)}, {"ab", text.substr(half)}}) {
+        gzFile member = gzopen(twice.c_str(), mode);
+        gzwrite(member, part.data(), static_cast<unsigned>(part.size()));
+        gzclose(member);
+    }
+    ASSERT_EQ(loadStarTable(twice), "");
+    EXPECT_EQ(starTableChecksum, builtInSum);
 }
 
 // Two runs of one script, on the built-in table and on its export with one
