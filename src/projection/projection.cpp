@@ -187,7 +187,8 @@ VICINO_VECTOR_CLONES
 void squaredDistances(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
                       uint32_t cx, uint32_t cy, uint32_t cz, uint64_t* __restrict distances,
                       uint32_t* __restrict distSqLy) {
-    for (int i = 0; i < starCount; ++i) {
+    const int count = starCount;  // a local: the loop's stores cannot change it
+    for (int i = 0; i < count; ++i) {
         const uint64_t d = squaredLengthOfDifference(static_cast<uint32_t>(xs[i]) - cx,
                                                      static_cast<uint32_t>(ys[i]) - cy,
                                                      static_cast<uint32_t>(zs[i]) - cz);
@@ -204,7 +205,8 @@ void starDirections(const int32_t* __restrict xs, const int32_t* __restrict ys, 
                     uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
                     int16_t* __restrict dirX, int16_t* __restrict dirY, int16_t* __restrict dirZ) {
     VICINO_PLAIN_LOOP
-    for (int i = 0; i < starCount; ++i) {
+    const int count = starCount;  // a local: the loop's stores cannot change it
+    for (int i = 0; i < count; ++i) {
         const uint32_t k = inverseLength(distances[i]);
         dirX[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(xs[i]) - cx), k);
         dirY[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(ys[i]) - cy), k);
@@ -228,12 +230,13 @@ void findNearestFour(const uint64_t* __restrict distances) {
         }
     };
     int start = 0;
-    for (; start + block <= starCount; start += block) {
+    const int count = starCount;
+    for (; start + block <= count; start += block) {
         uint32_t nearer = 0;
         for (int j = 0; j < block; ++j) nearer |= uint32_t{distances[start + j] < fourth};
         if (nearer != 0) scan(start, start + block);
     }
-    scan(start, starCount);
+    scan(start, count);
 }
 
 #ifdef VICINO_AVX2
@@ -245,7 +248,8 @@ void starDirectionsAvx2(const int32_t* __restrict xs, const int32_t* __restrict 
                         uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
                         const uint32_t* __restrict table, int16_t* __restrict dirX, int16_t* __restrict dirY,
                         int16_t* __restrict dirZ) {
-    for (int i = 0; i < starCount; ++i) {
+    const int count = starCount;  // a local: the loop's stores cannot change it
+    for (int i = 0; i < count; ++i) {
         const uint64_t d = distances[i];
         const uint32_t high = static_cast<uint32_t>(d >> 32);
         uint32_t shift = 0;
@@ -358,7 +362,8 @@ void projectIntegerStars(const IntegerProjectionSetup& p, const uint32_t* __rest
     const int32_t r0 = p.r0, r1 = p.r1, r2 = p.r2, d0 = p.d0, d1 = p.d1, d2 = p.d2, f0 = p.f0, f1 = p.f1,
                   f2 = p.f2;
     const int32_t boxTop = p.centreY - 2, boxBottom = p.centreY + 1;
-    for (int i = 0; i < starCount; ++i) {
+    const int count = starCount;  // a local: the loop's stores cannot change it
+    for (int i = 0; i < count; ++i) {
         const uint32_t l = floorLuminosity(luminosities[i]);
         const uint32_t distSq = distances[i];
         const int32_t a = dirX[i], b = dirY[i], c = dirZ[i];
