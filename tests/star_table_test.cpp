@@ -452,6 +452,12 @@ TEST_F(StarTable, AViewSavedUnderAnotherTableKeepsItsCameraWithANote) {
     EXPECT_EQ(same.note, "");
 }
 
+TEST_F(StarTable, AFileNameThatIsNotUtf8IsWrittenToTheStateFile) {
+    ASSERT_EQ(loadStarTableText("caf\xE9.csv", "ra,dec,distance_ly,vmag\n1,2,3,4\n"), "");
+    const auto json = nlohmann::json::parse(viewStateJson());
+    EXPECT_EQ(json["starTable"], "caf\xEF\xBF\xBD.csv");
+}
+
 TEST_F(StarTable, ATableTooLargeForTheMachineIsRefusedWithWhatItNeeds) {
     const std::string path = tempPath("mid.csv");
     std::string text = "index,x,y,z,luminosity\n";

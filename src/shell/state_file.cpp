@@ -116,7 +116,9 @@ std::string viewStateJson() {
     std::string text("{");
     const char* separator = "\n  ";
     for (const auto& [key, value] : json.items()) {
-        text.append(separator).append(Json(key).dump()).append(": ").append(value.dump());
+        // A table's file name need not be UTF-8: such bytes are written as U+FFFD.
+        text.append(separator).append(Json(key).dump()).append(": ")
+            .append(value.dump(-1, ' ', false, Json::error_handler_t::replace));
         separator = ",\n  ";
     }
     text.append("\n}\n");
