@@ -204,8 +204,8 @@ void squaredDistances(const int32_t* __restrict xs, const int32_t* __restrict ys
 void starDirections(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
                     uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
                     int16_t* __restrict dirX, int16_t* __restrict dirY, int16_t* __restrict dirZ) {
-    VICINO_PLAIN_LOOP
     const int count = starCount;  // a local: the loop's stores cannot change it
+    VICINO_PLAIN_LOOP
     for (int i = 0; i < count; ++i) {
         const uint32_t k = inverseLength(distances[i]);
         dirX[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(xs[i]) - cx), k);
