@@ -39,6 +39,8 @@ TEST(WindowFit, LargestSizeThatFitsAlsoBetweenWholeMultiplesCentredWithItsTitleB
         {"1600x1200, --scale 1 kept", 1, {0, 0, 1600, 1170}, 640, 480, 480, 32 + 313, false},
         {"4K screen", 0, {0, 0, 3840, 2160}, 2792, 2094, 524, 33, false},
         {"exactly twice", 0, {0, 0, 1280, 1024}, 1280, 960, 0, 32, false},
+        {"asked for exactly the largest scale: kept, no note", 2, {0, 0, 1280, 1024}, 1280, 960, 0, 32, false},
+        {"asked for a little more than the largest", 2.01, {0, 0, 1280, 1024}, 1280, 960, 0, 32, true},
         {"a little less than twice", 0, {0, 0, 1280, 992}, 1236, 927, 22, 32, false},
         {"smaller than the picture: still scale 1", 0, {0, 0, 600, 400}, 640, 480, -20, 32, false},
         {"second monitor with an offset", 0, {1920, 24, 1920, 1056}, 1320, 990, 2220, 24 + 33, false},
@@ -109,6 +111,7 @@ TEST(WindowPointer, LeavingTheWindowHoldsThePointerOnThatSidesOutermostPixel) {
         {"bottom", 500, 1010, 300, 479},
         {"top-right corner", 1400, 10, 639, 0},
         {"bottom-left corner", 0, 2000, 0, 479},
+        {"top-left corner", 99, 49, 0, 0},
     };
     for (const Case& c : cases) {
         int16_t x = 300, y = 200;
@@ -126,6 +129,9 @@ TEST(WindowPointer, LeavingTheWindowHoldsThePointerOnThatSidesOutermostPixel) {
         {"right edge is nearer in steps", 630, 100, 10, 10, beyondRight},
         {"bottom edge is nearer in steps", 300, 470, 10, 10, beyondBottom},
         {"into the corner", 629, 469, 11, 11, beyondRight | beyondBottom},
+        {"into the top-left corner", 5, 5, -6, -6, beyondLeft | beyondTop},
+        {"up-left, the top edge nearer in steps", 6, 5, -6, -6, beyondTop},
+        {"up-left, the left edge nearer in steps", 5, 6, -6, -6, beyondLeft},
         {"left, down a little", 5, 200, -3, 1, beyondLeft},
         {"no motion, inside: no side", 300, 200, 0, 0, 0},
     };
@@ -394,6 +400,44 @@ TEST(WindowHost, PointerLeavingTheWindowStaysOnThatEdge) {
     seen.clear();
     EXPECT_EQ(runOnMachine(options, pointerProgram), 0);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{639, 130}, {310, 0}}));
+}
+
+namespace {
+
+// '=' typed while the pointer is held on an edge lets go of the edge (the
+// pointer goes to the centre); typed with the pointer inside it moves nothing.
+// Either way the program gets the key.
+int equalsProgram() {
+    biosSetVideoMode(0x12);
+    int33Reset();
+    settle();
+    pushMotion(600, 100);
+    pushMotion(700, 130);
+    pushLeave();
+    settle();
+    seen.push_back({mouseDriver.x, mouseDriver.y});
+    pushTyped(SDLK_EQUALS, "=");
+    settle();
+    seen.push_back({mouseDriver.x, mouseDriver.y});
+    windowNotes.push_back(keysWaiting());
+    pushMotion(300, 200);
+    settle();
+    pushTyped(SDLK_EQUALS, "=");
+    settle();
+    seen.push_back({mouseDriver.x, mouseDriver.y});
+    windowNotes.push_back(keysWaiting());
+    return 0;
+}
+
+}  // namespace
+
+TEST(WindowHost, EqualsLetsGoOfTheEdgeHoldOnlyWhenHeld) {
+    const PlatformOptions options = freshUnpacedWindow();
+    seen.clear();
+    windowNotes.clear();
+    EXPECT_EQ(runOnMachine(options, equalsProgram), 0);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{639, 130}, {320, 240}, {300, 200}}));
+    EXPECT_EQ(windowNotes, (std::vector<std::string>{"=", "="}));
 }
 
 namespace {
