@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -670,4 +672,142 @@ TEST(WindowHost, TheTitleSaysHowToSkipTheOpeningFlightWhileItPlays) {
     EXPECT_EQ(runOnMachine(options, openingThenNormalScreen), 0);
     EXPECT_EQ(titles, (std::vector<std::string>{"Vicinoscope", "Vicinoscope - type o then k to skip", "Vicinoscope",
                                                 "Vicinoscope"}));
+}
+
+namespace {
+
+// Sharp-bilinear as written out: each picture pixel mixed from its taps, one
+// colour at a time, across and then down.
+uint32_t mixedByHand(uint32_t a, uint32_t b, int weight) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+        out |= ((ca * static_cast<uint32_t>(256 - weight) + cb * static_cast<uint32_t>(weight)) >> 8) << shift;
+    }
+    return out;
+}
+
+std::vector<uint32_t> scaledByHand(const std::vector<uint32_t>& picture, int width, int height, int w, int h) {
+    std::vector<ScaleTap> across, down;
+    sharpBilinearTaps(width, w, across);
+    sharpBilinearTaps(height, h, down);
+    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    auto at = [&](int x, int y) {
+        return picture[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const ScaleTap& c = across[static_cast<size_t>(x)];
+            const ScaleTap& r = down[static_cast<size_t>(y)];
+            const uint32_t upper = mixedByHand(at(c.first, r.first), at(c.second, r.first), c.weight);
+            const uint32_t lower = mixedByHand(at(c.first, r.second), at(c.second, r.second), c.weight);
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                mixedByHand(upper, lower, r.weight);
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(WindowFit, RowFiltersMatchTheMixWrittenOut) {
+    std::mt19937 random(3);
+    std::vector<uint32_t> upper(905), lower(905), picture(640), out(906);
+    for (auto& p : upper) p = random() & 0xFFFFFFu;
+    for (size_t i = 0; i < lower.size(); ++i) lower[i] = i % 3 == 0 ? upper[i] : random() & 0xFFFFFFu;
+    for (auto& p : picture) p = random() % 4 == 0 ? random() & 0xFFFFFFu : 0;
+    for (const int width : {1, 2, 7, 904, 905}) {
+        const auto end = static_cast<size_t>(width);
+        for (const int weight : {0, 1, 77, 128, 255}) {
+            std::fill(out.begin(), out.end(), 0xABCDEFu);
+            mixRows(upper.data(), lower.data(), weight, width, out.data());
+            for (size_t x = 0; x < end; ++x)
+                ASSERT_EQ(out[x], mixedByHand(upper[x], lower[x], weight))
+                    << "width " << width << ", weight " << weight << ", x " << x;
+            EXPECT_EQ(out[end], 0xABCDEFu) << "written beyond the row, width " << width;
+        }
+        std::vector<ScaleTap> taps;
+        sharpBilinearTaps(640, width, taps);
+        scaleRowAcross(picture.data(), taps.data(), width, out.data());
+        for (size_t x = 0; x < end; ++x)
+            ASSERT_EQ(out[x], mixedByHand(picture[static_cast<size_t>(taps[x].first)],
+                                          picture[static_cast<size_t>(taps[x].second)], taps[x].weight))
+                << "across onto " << width << ", x " << x;
+    }
+}
+
+namespace {
+
+std::vector<std::string> scaledMismatches;
+
+// The window's pixels against the picture scaled by hand, the bars black.
+void compareWindowWithPicture(const char* what) {
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(1));
+    std::vector<uint32_t> picture;
+    int width = 0, height = 0;
+    renderVisibleScreen(picture, width, height);
+    const int viewW = std::min(surface->w, surface->h * 4 / 3), viewH = viewW * 3 / 4;
+    const int viewX = (surface->w - viewW) / 2, viewY = (surface->h - viewH) / 2;
+    const std::vector<uint32_t> expected = scaledByHand(picture, width, height, viewW, viewH);
+    int wrong = 0;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) {
+            const uint32_t pixel = static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFFu;
+            const bool inside = x >= viewX && x < viewX + viewW && y >= viewY && y < viewY + viewH;
+            const uint32_t want =
+                inside ? expected[static_cast<size_t>(y - viewY) * static_cast<size_t>(viewW) + static_cast<size_t>(x - viewX)]
+                       : 0;
+            wrong += pixel != want;
+        }
+    scaledMismatches.push_back(std::string(what) + ": " + std::to_string(wrong));
+}
+
+void lightPixel(int x, int y, uint8_t colour) {
+    const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
+    for (int p = 0; p < 4; ++p) {
+        uint8_t& byte = videoMemory[p][y * 80 + x / 8];
+        byte = static_cast<uint8_t>((colour >> p) & 1 ? byte | bit : byte & ~bit);
+    }
+}
+
+int scaledWindowProgram() {
+    biosSetVideoMode(0x12);
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    if (!window) return 90;
+    std::mt19937 random(5);
+    for (int i = 0; i < 3000; ++i) lightPixel(static_cast<int>(random() % 640), static_cast<int>(random() % 480), 7);
+    settle();
+    compareWindowWithPicture("first picture");
+    lightPixel(100, 100, 15);
+    settle();
+    compareWindowWithPicture("one pixel changed");
+    // Every other row from 200 to 260: window rows mixing a changed row with
+    // an unchanged one above or below it.
+    for (int y = 200; y < 260; y += 2)
+        for (int x = 0; x < 640; x += 3) lightPixel(x, y, static_cast<uint8_t>(1 + y % 15));
+    settle();
+    compareWindowWithPicture("rows changed");
+    settle();
+    compareWindowWithPicture("nothing changed");
+    SDL_SetWindowSize(window, 1000, 600);  // wider than 4:3: bars left and right
+    settle();
+    lightPixel(639, 479, 12);
+    settle();
+    compareWindowWithPicture("resized, then the last pixel");
+    return 0;
+}
+
+}  // namespace
+
+TEST(WindowHost, TheWindowShowsThePictureScaledSharpBilinearAfterEveryChange) {
+    resetMachine();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_DISPLAY_USABLE_BOUNDS", "0,0,1366,742", 1);  // opens at 904x678
+    scaledMismatches.clear();
+    PlatformOptions options;
+    options.fps = 0;
+    EXPECT_EQ(runOnMachine(options, scaledWindowProgram), 0);
+    unsetenv("SDL_DISPLAY_USABLE_BOUNDS");
+    EXPECT_EQ(scaledMismatches,
+              (std::vector<std::string>{"first picture: 0", "one pixel changed: 0", "rows changed: 0",
+                                        "nothing changed: 0", "resized, then the last pixel: 0"}));
 }

@@ -40,8 +40,12 @@ std::vector<uint32_t> helpPixels;  // the key reference, 640x480 with alpha
 std::vector<uint32_t> composed;    // picture and key reference together, 640x480
 std::vector<ScaleTap> columnTaps, rowTaps;  // sharp-bilinear taps for the current sizes
 int columnTapsFrom = 0, columnTapsTo = -1, rowTapsFrom = 0, rowTapsTo = -1;
-std::vector<uint32_t> mixedRows[2];  // picture rows filtered across to the window's width
-int mixedRowSource[2] = {-1, -1};
+std::vector<uint32_t> acrossRows;    // every picture row filtered across to the window's width
+std::vector<uint32_t> scaledPicture; // the picture those rows were filtered from
+std::vector<uint8_t> rowChanged;     // per picture row: it differs from the picture last scaled
+std::vector<SDL_Rect> changedBands;  // the window rows a present wrote
+SDL_Surface* scaledSurface = nullptr;  // the window surface those rows were written to, and its size
+int scaledSurfaceW = 0, scaledSurfaceH = 0;
 SDL_Texture* enlarged = nullptr;     // the picture enlarged by whole factors, filtered linearly onto the window
 int enlargedWidth = 0, enlargedHeight = 0;
 std::string scaleNote;               // why the window is smaller than --scale asked, for the title
@@ -190,6 +194,10 @@ void closeWindow() {
     columnTaps.clear();
     rowTaps.clear();
     columnTapsTo = rowTapsTo = -1;
+    acrossRows.clear();
+    scaledPicture.clear();
+    scaledSurface = nullptr;
+    scaledSurfaceW = scaledSurfaceH = 0;
     converted.clear();
     SDL_Quit();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 WindowFit fitWindow(double requestedScale, ScreenArea usable) {
     WindowFit fit{};
@@ -41,6 +42,47 @@ void sharpBilinearTaps(int source, int target, std::vector<ScaleTap>& taps) {
         if (right >= enlarged) { right = enlarged - 1; }
         taps[static_cast<size_t>(t)] = {static_cast<int>(left / k), static_cast<int>(right / k), weight};
     }
+}
+
+namespace {
+
+// Two 0x00RRGGBB pixels mixed, `weight` (out of 256) of the second. Red and
+// blue, 16 bits apart, are weighed together, then green.
+uint32_t mixPixels(uint32_t a, uint32_t b, uint32_t weight) {
+    const uint32_t v = 256u - weight;
+    const uint32_t redBlue = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * weight) >> 8) & 0xFF00FFu;
+    const uint32_t green = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * weight) >> 8) & 0x00FF00u;
+    return redBlue | green;
+}
+
+}  // namespace
+
+void scaleRowAcross(const uint32_t* in, const ScaleTap* columnTaps, int width, uint32_t* out) {
+    for (int x = 0; x < width; ++x) {
+        const ScaleTap& t = columnTaps[x];
+        const uint32_t a = in[t.first], b = in[t.second];
+        // Equal pixels mix to themselves: most of a star field is black.
+        out[x] = a == b ? a : mixPixels(a, b, static_cast<uint32_t>(t.weight));
+    }
+}
+
+void mixRows(const uint32_t* upper, const uint32_t* lower, int weight, int width, uint32_t* out) {
+    const auto w = static_cast<uint64_t>(weight), v = 256u - w;
+    // Two pixels at a time: each colour in its own 16 bits, which the
+    // weighted sum (at most 255 * 256) never overflows.
+    constexpr uint64_t redBlue = 0x00FF00FF00FF00FFull, green = 0x0000FF000000FF00ull;
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        uint64_t a, b;
+        std::memcpy(&a, upper + x, 8);
+        std::memcpy(&b, lower + x, 8);
+        uint64_t mixed = a;
+        if (a != b)
+            mixed = ((((a & redBlue) * v + (b & redBlue) * w) >> 8) & redBlue) |
+                    ((((a & green) * v + (b & green) * w) >> 8) & green);
+        std::memcpy(out + x, &mixed, 8);
+    }
+    if (x < width) out[x] = upper[x] == lower[x] ? upper[x] : mixPixels(upper[x], lower[x], static_cast<uint32_t>(weight));
 }
 
 int sidesBeyond(int x, int y, ScreenArea window) {

@@ -40,6 +40,11 @@ struct ScaleTap { int first, second, weight; };
 void sharpBilinearTaps(int source, int target, std::vector<ScaleTap>& taps);
 // The whole enlargement factor sharpBilinearTaps uses.
 int sharpScaleFactor(int source, int target);
+// One picture row of 0x00RRGGBB pixels filtered across onto `width` window
+// pixels by the taps sharpBilinearTaps made for that width.
+void scaleRowAcross(const uint32_t* in, const ScaleTap* columnTaps, int width, uint32_t* out);
+// Two rows mixed pixel by pixel, `weight` (out of 256) of the second.
+void mixRows(const uint32_t* upper, const uint32_t* lower, int weight, int width, uint32_t* out);
 
 // Which sides of the window a pointer at (x, y) in screen coordinates lies
 // beyond; nothing when it is inside.
