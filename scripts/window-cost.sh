@@ -35,6 +35,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window appeared"
+# The host may replace its first window while it settles (fullscreen): take the last one.
+sleep 1
+window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope' | tail -n1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -156,12 +156,52 @@ TEST(WindowScreenshot, TimestampedNameInThePicturesDirectoryOrHere) {
     EXPECT_EQ(screenshotName(".", when, 1), "./vicinoscope-20261203-070509.png");
     EXPECT_EQ(screenshotName("/tmp/pics/", when, 2), "/tmp/pics/vicinoscope-20261203-070509-2.png");
 
-    const std::string dir = testing::TempDir() + "window_pictures";
-    std::filesystem::create_directories(dir);
-    EXPECT_EQ(screenshotDirectory(dir.c_str()), dir);
-    EXPECT_EQ(screenshotDirectory(nullptr), ".");
-    EXPECT_EQ(screenshotDirectory(""), ".");
-    EXPECT_EQ(screenshotDirectory((dir + "/missing").c_str()), ".") << "a missing directory is not created";
+    // A home with a Pictures folder, one without, and a folder xdg-user-dir may name.
+    const std::string top = std::filesystem::absolute(testing::TempDir() + "window_pictures").string();
+    const std::string home = top + "/home", bare = top + "/bare", shots = top + "/shots";
+    for (const std::string& d : {home + "/Pictures", bare, shots}) std::filesystem::create_directories(d);
+    const std::string here = std::filesystem::current_path().string();
+    struct Case { const char* what; std::string answer; const char* home; std::string directory; };
+    const Case cases[] = {
+        {"xdg-user-dir's folder", shots + "\n", home.c_str(), shots},
+        {"its folder with a trailing slash", shots + "/\n", home.c_str(), shots},
+        {"no answer: ~/Pictures", "", home.c_str(), home + "/Pictures"},
+        {"the home folder itself (none set): ~/Pictures", home + "\n", home.c_str(), home + "/Pictures"},
+        {"a relative answer", "shots\n", home.c_str(), home + "/Pictures"},
+        {"a missing folder is not created", shots + "/missing\n", home.c_str(), home + "/Pictures"},
+        {"two lines", shots + "\n" + shots + "\n", home.c_str(), home + "/Pictures"},
+        {"no Pictures folder: here", "", bare.c_str(), here},
+        {"no home: here", "", nullptr, here},
+        {"a relative home: here", "", "home", here},
+        {"the home folder of a home without Pictures: here", bare + "\n", bare.c_str(), here},
+    };
+    for (const Case& c : cases) EXPECT_EQ(screenshotDirectory(c.answer, c.home), c.directory) << c.what;
+}
+
+TEST(WindowScreenshot, XdgUserDirIsRunWithoutAShellAndOnlyItsCleanAnswerTaken) {
+    const std::string top = std::filesystem::absolute(testing::TempDir() + "window_xdg").string();
+    struct Case { const char* what; const char* script; std::string answer; };
+    const Case cases[] = {
+        {"its answer, asked for PICTURES", "echo \"/pictures/of/$1\"", "/pictures/of/PICTURES\n"},
+        {"a failure", "echo /somewhere; exit 1", ""},
+        {"no answer within a second", "/bin/sleep 5; echo /late", ""},
+        {"not installed", nullptr, ""},
+    };
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    for (const Case& c : cases) {
+        const std::string bin = top + "/" + std::to_string(&c - cases);
+        std::filesystem::remove_all(bin);
+        std::filesystem::create_directories(bin);
+        if (c.script) {
+            std::ofstream(bin + "/xdg-user-dir") << "#!/bin/sh\n" << c.script << "\n";
+            std::filesystem::permissions(bin + "/xdg-user-dir", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", bin.c_str(), 1);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(askUserPicturesDir(), c.answer) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.what;
+    }
+    setenv("PATH", path.c_str(), 1);
 }
 
 TEST(WindowScreenshot, EgaAndTextPicturesAreStretchedToFourByThree) {
@@ -332,15 +372,22 @@ int hostKeysProgram() {
 TEST(WindowHost, HostKeysNeverReachTheProgram) {
     resetMachine();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    const std::string pictures = testing::TempDir() + "window_host_pictures";
-    std::filesystem::remove_all(pictures);
+    // A home of its own with a Pictures folder and no folders configured:
+    // xdg-user-dir, where installed, answers the home folder itself.
+    const std::string home = std::filesystem::absolute(testing::TempDir() + "window_host_home").string();
+    const std::string pictures = home + "/Pictures";
+    std::filesystem::remove_all(home);
     std::filesystem::create_directories(pictures);
-    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    const std::string realHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    unsetenv("XDG_PICTURES_DIR");
     windowNotes.clear();
     PlatformOptions options;
     options.fps = 0;
     EXPECT_EQ(runOnMachine(options, hostKeysProgram), 0);
-    unsetenv("XDG_PICTURES_DIR");
+    setenv("HOME", realHome.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
     ASSERT_EQ(windowNotes.size(), 5u);
     EXPECT_EQ(windowNotes[0], "fullscreen") << "F11";
     EXPECT_EQ(windowNotes[1], "window") << "Alt-Enter";
@@ -348,7 +395,7 @@ TEST(WindowHost, HostKeysNeverReachTheProgram) {
     for (const auto& entry : std::filesystem::directory_iterator(pictures)) shots.push_back(entry.path());
     ASSERT_EQ(shots.size(), 1u) << "F12 writes one screenshot";
     EXPECT_EQ(shots[0].filename().string().rfind("vicinoscope-", 0), 0u);
-    EXPECT_NE(windowNotes[2].find(shots[0].string()), std::string::npos) << windowNotes[2];
+    EXPECT_EQ(windowNotes[2], "Vicinoscope - saved " + shots[0].string()) << "the whole path";
     EXPECT_EQ(windowNotes[3], "after closing: []");
     // 'b', then F2's pair (scan 60, character 0) from the second F2 only.
     EXPECT_EQ(windowNotes[4], std::string("typed: [b") + '\0' + "]");
@@ -738,6 +785,7 @@ TEST(WindowFit, RowFiltersMatchTheMixWrittenOut) {
 namespace {
 
 std::vector<std::string> scaledMismatches;
+double lowestWrongShare = 0;  // how far down the picture the last differing pixel lies
 
 // The window's pixels against the picture scaled by hand, the bars black.
 void compareWindowWithPicture(const char* what) {
@@ -748,7 +796,7 @@ void compareWindowWithPicture(const char* what) {
     const int viewW = std::min(surface->w, surface->h * 4 / 3), viewH = viewW * 3 / 4;
     const int viewX = (surface->w - viewW) / 2, viewY = (surface->h - viewH) / 2;
     const std::vector<uint32_t> expected = scaledByHand(picture, width, height, viewW, viewH);
-    int wrong = 0;
+    int wrong = 0, lowestWrong = -1;
     for (int y = 0; y < surface->h; ++y)
         for (int x = 0; x < surface->w; ++x) {
             const uint32_t pixel = static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFFu;
@@ -756,9 +804,13 @@ void compareWindowWithPicture(const char* what) {
             const uint32_t want =
                 inside ? expected[static_cast<size_t>(y - viewY) * static_cast<size_t>(viewW) + static_cast<size_t>(x - viewX)]
                        : 0;
-            wrong += pixel != want;
+            if (pixel != want) {
+                ++wrong;
+                lowestWrong = y;
+            }
         }
     scaledMismatches.push_back(std::string(what) + ": " + std::to_string(wrong));
+    lowestWrongShare = lowestWrong < 0 ? 0.0 : static_cast<double>(lowestWrong - viewY + 1) / viewH;
 }
 
 void lightPixel(int x, int y, uint8_t colour) {
@@ -810,4 +862,68 @@ TEST(WindowHost, TheWindowShowsThePictureScaledSharpBilinearAfterEveryChange) {
     EXPECT_EQ(scaledMismatches,
               (std::vector<std::string>{"first picture: 0", "one pixel changed: 0", "rows changed: 0",
                                         "nothing changed: 0", "resized, then the last pixel: 0"}));
+}
+
+namespace {
+
+std::vector<std::string> noteTitles;
+std::vector<double> noteDepths;
+
+std::string titleNow() { return SDL_GetWindowTitle(SDL_GetWindowFromID(1)); }
+
+int fullscreenNoteProgram() {
+    biosSetVideoMode(0x12);
+    std::mt19937 random(9);
+    for (int i = 0; i < 3000; ++i) lightPixel(static_cast<int>(random() % 640), static_cast<int>(random() % 480), 7);
+    settle();
+    scaledMismatches.clear();
+    pushKey(SDLK_F11);
+    settle();
+    noteTitles.push_back(titleNow());
+    compareWindowWithPicture("fullscreen");
+    noteDepths.push_back(lowestWrongShare);
+    pushKey(SDLK_F12);
+    settle();
+    noteTitles.push_back(titleNow());
+    compareWindowWithPicture("screenshot");
+    noteDepths.push_back(lowestWrongShare);
+    pushKey(SDLK_F11);
+    settle();
+    noteTitles.push_back(titleNow());
+    compareWindowWithPicture("window again");
+    return 0;
+}
+
+}  // namespace
+
+// In fullscreen the title cannot be seen: its notes show over the top of the
+// picture, and go with fullscreen. Back in the window the title is plain.
+TEST(WindowHost, FullscreenShowsTheTitlesNoteOverThePicture) {
+    resetMachine();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const std::string home = std::filesystem::absolute(testing::TempDir() + "window_note_home").string();
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home + "/Pictures");
+    const std::string realHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    noteTitles.clear();
+    noteDepths.clear();
+    PlatformOptions options;
+    options.fps = 0;
+    options.scale = 1;
+    EXPECT_EQ(runOnMachine(options, fullscreenNoteProgram), 0);
+    setenv("HOME", realHome.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(noteTitles.size(), 3u);
+    EXPECT_EQ(noteTitles[0], "Vicinoscope - fullscreen (F11 or Alt-Enter to leave)");
+    EXPECT_EQ(noteTitles[1].rfind("Vicinoscope - saved " + home + "/Pictures/vicinoscope-", 0), 0u) << noteTitles[1];
+    EXPECT_EQ(noteTitles[2], "Vicinoscope");
+    ASSERT_EQ(scaledMismatches.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(scaledMismatches[static_cast<size_t>(i)].substr(scaledMismatches[static_cast<size_t>(i)].find(':')), ": 0")
+            << "no note over the picture: " << scaledMismatches[static_cast<size_t>(i)];
+        EXPECT_LT(noteDepths[static_cast<size_t>(i)], 0.15) << "the note covers only the top of the picture";
+    }
+    EXPECT_EQ(scaledMismatches[2], "window again: 0") << "the note went with fullscreen";
 }

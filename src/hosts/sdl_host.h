@@ -38,6 +38,9 @@ extern int shownWidth, shownHeight;
 // window's own pixels, so the host does that instead.
 extern bool useSurface;
 extern std::vector<uint32_t> helpPixels;  // the key reference, 640x480 with alpha
+extern std::vector<uint32_t> notePixels;  // the title's note over the picture in fullscreen, 640x480 with alpha
+extern SDL_Texture* noteTexture;
+extern bool noteShown;
 extern std::vector<uint32_t> composed;  // picture and key reference together, 640x480
 extern std::vector<ScaleTap> columnTaps, rowTaps;  // sharp-bilinear taps for the current sizes
 extern int columnTapsFrom, columnTapsTo, rowTapsFrom, rowTapsTo;

@@ -87,11 +87,15 @@ void presentSurface(bool wholeWindow) {
     viewY = (h - viewH) / 2;
     const uint32_t* source = shown.data();
     int sourceHeight = shownHeight;
-    if (helpShown && !helpPixels.empty()) {
+    // The key reference, or a note in fullscreen, over the picture.
+    const std::vector<uint32_t>* overlay =
+        helpShown && !helpPixels.empty() ? &helpPixels : noteShown && !notePixels.empty() ? &notePixels : nullptr;
+    if (overlay) {
         int cw = 0, ch = 0;
         aspectCorrectPicture(shown, shownWidth, shownHeight, composed, cw, ch);
-        for (size_t i = 0; i < composed.size() && i < helpPixels.size(); ++i) {
-            const uint32_t over = helpPixels[i], alpha = over >> 24, under = composed[i];
+        for (size_t i = 0; i < composed.size() && i < overlay->size(); ++i) {
+            const uint32_t over = (*overlay)[i], alpha = over >> 24, under = composed[i];
+            if (alpha == 0) continue;
             uint32_t mixed = 0;
             for (int shift = 0; shift < 24; shift += 8) {
                 const uint32_t a = (over >> shift) & 0xFF, b = (under >> shift) & 0xFF;
@@ -108,7 +112,10 @@ void presentSurface(bool wholeWindow) {
     const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000u &&
                         surface->format->Gmask == 0xFF00u && surface->format->Bmask == 0xFFu;
     // Anything but the picture's own rows changed: every row is worked out again.
-    const bool redrawAll = surface != scaledSurface || w != scaledSurfaceW || h != scaledSurfaceH ||
+    // SDL makes a new surface when the window changes size or fullscreen,
+    // possibly at the old one's address: the host marks the one it drew on.
+    const bool redrawAll = surface != scaledSurface || surface->userdata != &scaledSurface ||
+                           w != scaledSurfaceW || h != scaledSurfaceH ||
                            columnTapsFrom != shownWidth || columnTapsTo != viewW || rowTapsFrom != sourceHeight ||
                            rowTapsTo != viewH || scaledPicture.size() != width * static_cast<size_t>(sourceHeight) ||
                            !direct;
@@ -120,6 +127,7 @@ void presentSurface(bool wholeWindow) {
         rowTapsFrom = sourceHeight;
         rowTapsTo = viewH;
         scaledSurface = surface;
+        surface->userdata = &scaledSurface;
         scaledSurfaceW = w;
         scaledSurfaceH = h;
         scaledPicture.assign(width * static_cast<size_t>(sourceHeight), 0);
@@ -214,7 +222,10 @@ void presentTexture(bool wholeWindow) {
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);  // no render targets: plain scaling
         }
     }
-    if (helpShown && helpTexture) SDL_RenderCopy(renderer, helpTexture, nullptr, nullptr);
+    if (helpShown && helpTexture)
+        SDL_RenderCopy(renderer, helpTexture, nullptr, nullptr);
+    else if (noteShown && noteTexture)
+        SDL_RenderCopy(renderer, noteTexture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
 }
 
