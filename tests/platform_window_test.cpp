@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <algorithm>
 #include <filesystem>
@@ -845,6 +846,14 @@ int scaledWindowProgram() {
     lightPixel(639, 479, 12);
     settle();
     compareWindowWithPicture("resized, then the last pixel");
+    // SDL may give the window a new, blank surface at the old one's address
+    // (after a size or fullscreen change): it is drawn whole.
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    std::memset(surface->pixels, 0, static_cast<size_t>(surface->h) * static_cast<size_t>(surface->pitch));
+    surface->userdata = nullptr;
+    lightPixel(5, 5, 9);
+    settle();
+    compareWindowWithPicture("a new surface at the old address");
     return 0;
 }
 
@@ -861,7 +870,8 @@ TEST(WindowHost, TheWindowShowsThePictureScaledSharpBilinearAfterEveryChange) {
     unsetenv("SDL_DISPLAY_USABLE_BOUNDS");
     EXPECT_EQ(scaledMismatches,
               (std::vector<std::string>{"first picture: 0", "one pixel changed: 0", "rows changed: 0",
-                                        "nothing changed: 0", "resized, then the last pixel: 0"}));
+                                        "nothing changed: 0", "resized, then the last pixel: 0",
+                                        "a new surface at the old address: 0"}));
 }
 
 namespace {

@@ -91,7 +91,10 @@ void mixRows(const uint32_t* upper, const uint32_t* lower, int weight, int width
                     ((((a & green) * v + (b & green) * w) >> 8) & green);
         std::memcpy(out + x, &mixed, 8);
     }
-    if (x < width) out[x] = upper[x] == lower[x] ? upper[x] : mixPixels(upper[x], lower[x], static_cast<uint32_t>(weight));
+    if (x < width) {  // the odd pixel left over
+        const uint32_t a = upper[x], b = lower[x];
+        out[x] = a == b ? a : mixPixels(a, b, static_cast<uint32_t>(weight));
+    }
 }
 
 int sidesBeyond(int x, int y, ScreenArea window) {
@@ -177,7 +180,8 @@ std::string askUserPicturesDir() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         char buffer[512];
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || answer.size() > 4096) break;
             pollfd wait{out[0], POLLIN, 0};
             const int ready = poll(&wait, 1, static_cast<int>(left.count()));
