@@ -854,6 +854,10 @@ int scaledWindowProgram() {
     lightPixel(5, 5, 9);
     settle();
     compareWindowWithPicture("a new surface at the old address");
+    biosSetVideoMode(0x10);  // EGA's 350 rows, stretched to 4:3
+    for (int i = 0; i < 2000; ++i) lightPixel(static_cast<int>(random() % 640), static_cast<int>(random() % 350), 7);
+    settle();
+    compareWindowWithPicture("EGA");
     return 0;
 }
 
@@ -871,7 +875,7 @@ TEST(WindowHost, TheWindowShowsThePictureScaledSharpBilinearAfterEveryChange) {
     EXPECT_EQ(scaledMismatches,
               (std::vector<std::string>{"first picture: 0", "one pixel changed: 0", "rows changed: 0",
                                         "nothing changed: 0", "resized, then the last pixel: 0",
-                                        "a new surface at the old address: 0"}));
+                                        "a new surface at the old address: 0", "EGA: 0"}));
 }
 
 namespace {
