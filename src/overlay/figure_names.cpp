@@ -93,8 +93,7 @@ void drawFigureNames() {
             break;
         }
     }
-    // Counts restart from zero for the next frame.
-    std::memset(countedFor, 0, sizeof countedFor);
+    std::memset(countedFor, 0, sizeof countedFor);  // counts restart from zero for the next frame
 }
 
 void resetFigureNames() {
