@@ -128,6 +128,23 @@ TEST(FigureTable, EverySegmentJoinsTwoCatalogueStarsAndTheListsAgree) {
     EXPECT_EQ(figureSlotOf(0), -1) << "the Sun is in no figure";
 }
 
+TEST(FigureTable, SegmentsJoinBrightStarsNearEachOtherOnTheSky) {
+    // Figures join naked-eye stars (the faintest is V 5.7) at most 22 degrees
+    // apart: a table joined to the wrong catalogue indices (the catalogue laid
+    // out anew without the figures, or the other way round) joins faint stars
+    // anywhere on the sky.
+    for (int k = 0; k < figureSegmentCount; ++k) {
+        const StarIndex a = figureSegments[k].a, b = figureSegments[k].b;
+        const Vector da = normalised(asVector(fromStar(a))), db = normalised(asVector(fromStar(b)));
+        const double degrees = std::acos(std::clamp(dot(da, db), -1.0, 1.0)) * 180 / std::numbers::pi;
+        EXPECT_LT(degrees, 30.0) << "segment " << k << ": " << a << "-" << b;
+    }
+    for (int k = 0; k < figureStarCount; ++k) {
+        const double v = apparentMagnitudeFromSun(figureStars[k]);
+        EXPECT_LT(v, 6.0) << "figure star " << figureStars[k];
+    }
+}
+
 TEST(FigureTable, WellKnownSegmentsAreInTheirConstellations) {
     for (const KnownSegment& known : knownSegments) {
         const FigureConstellation* fc = constellation(known.figure);
