@@ -563,6 +563,8 @@ TEST_F(ExitDialogTest, KeyAnswers) {
         {"n", 'n', false},
         {"Alt-F7 reads as its scan code 110, an n", 256 + 110, false},
         {"Alt-X reads as its scan code 45", altX, true},
+        {"Esc leaves too: only N and n stay", 27, true},
+        {"any other letter", 'q', true},
     };
     atKeyboardPoll = answerAtKeyboardPoll;
     for (const AnswerCase& c : cases) {

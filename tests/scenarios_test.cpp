@@ -138,6 +138,37 @@ TEST(Scenarios, GotoTheStarAlreadyReachedKeepsThePointer) {
     EXPECT_TRUE(mousePointerVisible()) << "and later frames leave it shown";
 }
 
+// The picker draws its list straight onto the visible screen; whatever the
+// journey after the choice draws, or does not draw, the normal screen must
+// come back: the command bar in row 0, not the list's first row.
+TEST(Scenarios, AChosenStarAlwaysRepaintsThePickersList) {
+    struct Case {
+        const char* what;
+        std::string script;
+        void (*setup)();
+    };
+    const Case cases[] = {
+        {"Goto the star the camera is already at (a journey of no length)",
+         "S<frames 5>G<frames 5><Enter><frames 30>", nullptr},
+        {"the same, Goto clicked on the command bar and the star clicked",
+         "S<frames 5><move 20 50><click><frames 5><click><frames 30>", nullptr},
+        {"Find the star the camera stands on (no turn to draw)", "F<frames 5><Enter><frames 30>",
+         [] { cameraPosition = targetPosition; }},
+        {"Find the star ahead (a turn of one frame)", "S<frames 5>F<frames 5><Enter><frames 30>", nullptr},
+        {"Goto a distant star", "G<Right><Enter><frames 30>", nullptr},
+        {"Goto cancelled", "G<frames 5><Esc><frames 30>", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = runScript(opening + c.script, {}, c.setup);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(readTextRow(0, 0, 10), "AntiClock ");
+        EXPECT_EQ(readTextRow(0, 8, 10), "Bland     ") << "the list's second row is gone too";
+        EXPECT_EQ(readTextRow(0, panelBaseY, 6), "To Sun") << "and its rows across the status panel";
+        EXPECT_TRUE(mousePointerVisible());
+    }
+}
+
 TEST(Scenarios, GotoCancelledChangesNothing) {
     run("<Tab>");
     const Point position = cameraPosition;

@@ -127,7 +127,7 @@ const char* keyReferenceText() {
         "           =  pointer to the centre   Backspace  redraw\n"
         "Opening    o then k  skip the opening flight (only while it plays)\n"
         "Quit       Esc, Q, q: stops all motion; with nothing moving asks \"(Y/N)\"\n"
-        "           Y, y, Enter, Space or a left click: leave   N, n, right click: stay\n"
+        "           N, n, right click: stay   other keys (Esc too), left click: leave\n"
         "Picker     arrows, PgUp/PgDn, Home/End move; Left/Right change list\n"
         "           Enter choose; Esc cancel; type a name's first letters to find it\n"
         "Window     Alt-Enter or F11  fullscreen on/off   F12  screenshot (PNG)\n"
