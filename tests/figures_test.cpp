@@ -213,6 +213,30 @@ TEST_F(LineTest, ClipsToTheFieldAndSkipsTheHole) {
     EXPECT_EQ(right, 639);
 }
 
+TEST_F(LineTest, AHoleOverlappingTheFieldByOneColumnOrRowIsKeptClear) {
+    // The hole overlaps the field by its last or first column or row only;
+    // a line along that column or row draws up to the hole and not into it.
+    const PixelRect field{100, 100, 299, 199};
+    struct Case { const char* where; PixelRect hole; int x0, y0, x1, y1; };
+    const Case cases[] = {
+        {"right column", {299, 0, 400, 149}, 299, 0, 299, 479},
+        {"left column", {0, 150, 100, 479}, 100, 0, 100, 479},
+        {"bottom row", {0, 199, 249, 479}, 0, 199, 639, 199},
+        {"top row", {150, 0, 639, 100}, 0, 100, 639, 100},
+    };
+    for (const Case& c : cases) {
+        memory.zeroPlanes();
+        memory.enterMode(vgaMode);
+        drawLine(c.x0, c.y0, c.x1, c.y1, 12, field, c.hole);
+        const auto pixels = setPixels();
+        EXPECT_EQ(pixels.size(), 50u) << c.where << ": the line's pixels in the field outside the hole";
+        for (auto [x, y] : pixels) {
+            EXPECT_FALSE(x >= c.hole.left && x <= c.hole.right && y >= c.hole.top && y <= c.hole.bottom)
+                << c.where << ": " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(LineTest, NothingWhenTheLineMissesTheField) {
     drawLine(-100, -10, 700, -5, 12, wholeScreen, noHole);     // above
     drawLine(700, 0, 700, 479, 12, wholeScreen, noHole);        // right of it
@@ -657,6 +681,72 @@ protected:
         return 0;
     }
 };
+
+TEST(FigureNamePlace, CentredOnTheMeanOfItsStarsInViewEachCountedOnce) {
+    // Orion: its first star (in two or more segments) at one spot, the rest
+    // at another; then one star behind the camera (its old spot far off),
+    // one beyond the field's left edge, one past a 286's drawn stars. The
+    // name's centre is the mean of the stars in view, each star once.
+    startOn386Vga();
+    resetFigureProjection();
+    commandBarMode = 0;
+    labelCount = 0;
+    int c = 0;
+    while (std::strcmp(figureConstellations[c].abbreviation, "Ori") != 0) ++c;
+    const FigureConstellation& fc = figureConstellations[c];
+    std::vector<int16_t> slots;
+    for (int k = fc.firstSegment; k < fc.firstSegment + fc.segmentCount; ++k)
+        for (const int16_t slot : {figureSegmentSlots[k].a, figureSegmentSlots[k].b})
+            if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
+    const int16_t hub = figureSegmentSlots[fc.firstSegment].a;
+    int uses = 0;
+    for (int k = fc.firstSegment; k < fc.firstSegment + fc.segmentCount; ++k)
+        uses += (figureSegmentSlots[k].a == hub) + (figureSegmentSlots[k].b == hub);
+    ASSERT_GE(uses, 2) << "the hub star closes two segments";
+    ASSERT_GE(slots.size(), 6u);
+    const int width = 6 * static_cast<int>(std::strlen(fc.name));
+
+    auto place = [&](int16_t slot, int x, int y, uint8_t inFront) {
+        figureStarViews[slot].x = x;
+        figureStarViews[slot].y = y;
+        figureStarViews[slot].inFront = inFront;
+    };
+    auto nameAt = [&](int expectedX, int expectedY) {
+        clearPlaneBuffers();
+        drawFigureNames();
+        ASSERT_EQ(figureNameCount, 1);
+        EXPECT_EQ(figureNamesPlaced[0].x, expectedX - width / 2);
+        EXPECT_EQ(figureNamesPlaced[0].y, expectedY - 2);
+    };
+    for (int k = 0; k < figureStarCount; ++k) figureStarViews[k].inFront = 0;
+    for (const int16_t slot : slots) place(slot, 300, 200, 1);
+    // The hub n times as far out as the mean moves: 10 and 2 pixels.
+    const int n = static_cast<int>(slots.size());
+    ASSERT_LT(300 + 10 * n, 640);
+    place(hub, 300 + 10 * n, 200 + 2 * n, 1);
+    {
+        SCOPED_TRACE("the hub star counted once");
+        nameAt(310, 202);
+    }
+    // Three of the other stars out of view, the mean of the rest unchanged
+    // only if all three are left out.
+    std::vector<int16_t> others;
+    for (const int16_t slot : slots)
+        if (slot != hub) others.push_back(slot);
+    std::sort(others.begin(), others.end(),
+              [](int16_t a, int16_t b) { return figureStars[a] < figureStars[b]; });
+    const int16_t last = others.back();  // the highest catalogue index
+    place(hub, 300, 200, 1);
+    place(others[0], 600, 400, 0);   // behind the camera
+    place(others[1], -40, 400, 1);   // left of the field
+    place(last, 600, 20, 1);
+    drawnStarCount = figureStars[last];  // a 286 does not draw it
+    {
+        SCOPED_TRACE("stars out of view left out");
+        nameAt(300, 200);
+    }
+    resetProgramState();
+}
 
 TEST_P(FigureNameEdges, TheNameIsWholeAndStaysOnTheNextFrame) {
     const NameSpot& spot = GetParam();

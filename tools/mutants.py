@@ -15,8 +15,8 @@ list), a mutant does not build, or the unchanged tests fail.
 
 With --since COMMIT it makes its own mutants instead: a small seeded random
 sample (--count) of flipped comparisons and logic, nudged constants and
-dropped statements in the source lines (src/) that changed since COMMIT
-(`git diff`, the work tree included), each run against the test programs
+dropped statements in the source lines (src/, or --paths) that changed since
+COMMIT (`git diff`, the work tree included), each run against the test programs
 that include the changed file's header (or every test program when none
 does, or the ones --tests names). It prints every mutant with its verdict;
 survivors are a missing test or an equivalent mutant, and make the exit
@@ -136,9 +136,9 @@ NUMBER = re.compile(r"(?<![\w.])(\d+\.\d+|\d+)(?![\w.])")
 STRING = re.compile(r'"(?:[^"\\]|\\.)*"' + r"|'(?:[^'\\]|\\.)*'")
 
 
-def changed_lines(since):
-    """{file: [line numbers]} of the src/ C++ lines added or changed since `since`."""
-    diff = subprocess.run(["git", "diff", "-U0", "--no-color", since, "--", "src"], cwd=TOP, check=True,
+def changed_lines(since, paths):
+    """{file: [line numbers]} of the C++ lines under `paths` added or changed since `since`."""
+    diff = subprocess.run(["git", "diff", "-U0", "--no-color", since, "--", *paths], cwd=TOP, check=True,
                           capture_output=True, text=True).stdout
     changed, current = {}, None
     for line in diff.splitlines():
@@ -168,10 +168,11 @@ def line_mutants(text):
             at = masked.find(old, at + 1)
     for m in NUMBER.finditer(masked):
         value = code[m.start():m.end()]
-        nudged = str(int(value) + 1)
         if "." in value:
             nudged = format(float(value) * 1.1, ".6g")
             nudged += "" if "." in nudged or "e" in nudged else ".0"
+        else:
+            nudged = str(int(value) + 1)
         out.append(("%s to %s" % (value, nudged), code[:m.start()] + nudged + code[m.end():]))
     statement = code.strip()
     simple = (statement.endswith(";") and "{" not in statement and "}" not in statement
@@ -191,10 +192,10 @@ def tests_for(file, test_programs):
     return using or list(test_programs)
 
 
-def sample_mutants(since, count, seed, chosen_tests):
+def sample_mutants(since, count, seed, chosen_tests, paths=("src",)):
     programs = sorted(p.stem for p in (TOP / "tests").glob("*_test.cpp"))
     candidates = []
-    for file, numbers in sorted(changed_lines(since).items()):
+    for file, numbers in sorted(changed_lines(since, paths).items()):
         path = TOP / file
         if not path.is_file():
             continue
@@ -232,11 +233,13 @@ def main():
     parser.add_argument("--count", type=int, default=12, help="with --since: how many mutants (default 12)")
     parser.add_argument("--seed", default="0", help="with --since: the sample's seed (default 0)")
     parser.add_argument("--tests", help="with --since: the test programs to run, separated by blanks")
+    parser.add_argument("--paths", nargs="+", default=["src"],
+                        help="with --since: only the changes in these files or folders (default src)")
     args = parser.parse_args()
 
     if args.since:
         chosen = args.tests.split() if args.tests else None
-        mutants, total = sample_mutants(args.since, args.count, args.seed, chosen)
+        mutants, total = sample_mutants(args.since, args.count, args.seed, chosen, args.paths)
         print(f"{len(mutants)} of {total} possible mutants in the lines changed since {args.since}")
         if not mutants:
             return 0
@@ -244,6 +247,9 @@ def main():
         mutants = read_mutants(args.list)
     if args.only:
         mutants = [m for m in mutants if args.only in m["name"]]
+        if not mutants:
+            print(f"no mutant's name contains {args.only!r}", file=sys.stderr)
+            return 1
     # Every line first: a stale list fails before any build.
     problems = []
     for m in mutants:
