@@ -787,7 +787,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameSpot{"TopLeftCorner", "UMa", 0, 0, false},
                       NameSpot{"BottomRightCorner", "Cru", -1, -1, false},
                       NameSpot{"BottomEdgePanelOff", "Ori", 320, -1, true},
-                      NameSpot{"BottomLeftPanelOff", "UMa", 0, -1, true}),
+                      NameSpot{"BottomLeftPanelOff", "UMa", 0, -1, true},
+                      NameSpot{"FourRowsAboveTheBottomPanelOff", "Ori", 320, 476, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FigureState, AViewExactlyAtTheSunDrawsTheStarsFromThere) {
