@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,16 +18,20 @@
 #include "catalog/catalog.h"
 #include "catalog/figures.h"
 #include "display/lines.h"
+#include "display/text.h"
 #include "display/video_modes.h"
 #include "geometry/view_state.h"
 #include "hosts/host.h"
+#include "overlay/command_bar.h"
 #include "overlay/figure_names.h"
 #include "overlay/labels.h"
 #include "overlay/star_field.h"
+#include "overlay/status_lines.h"
 #include "projection/figure_projection.h"
 #include "projection/projection.h"
 #include "render/figure_lines.h"
 #include "render/scene.h"
+#include "shell/program_state.h"
 #include "shell/shell_state.h"
 #include "shell/state_file.h"
 #include "support/frame_memory.h"
@@ -123,6 +128,23 @@ TEST(FigureTable, EverySegmentJoinsTwoCatalogueStarsAndTheListsAgree) {
     EXPECT_EQ(figureSlotOf(0), -1) << "the Sun is in no figure";
 }
 
+TEST(FigureTable, SegmentsJoinBrightStarsNearEachOtherOnTheSky) {
+    // Figures join naked-eye stars (the faintest is V 5.7) at most 22 degrees
+    // apart: a table joined to the wrong catalogue indices (the catalogue laid
+    // out anew without the figures, or the other way round) joins faint stars
+    // anywhere on the sky.
+    for (int k = 0; k < figureSegmentCount; ++k) {
+        const StarIndex a = figureSegments[k].a, b = figureSegments[k].b;
+        const Vector da = normalised(asVector(fromStar(a))), db = normalised(asVector(fromStar(b)));
+        const double degrees = std::acos(std::clamp(dot(da, db), -1.0, 1.0)) * 180 / std::numbers::pi;
+        EXPECT_LT(degrees, 30.0) << "segment " << k << ": " << a << "-" << b;
+    }
+    for (int k = 0; k < figureStarCount; ++k) {
+        const double v = apparentMagnitudeFromSun(figureStars[k]);
+        EXPECT_LT(v, 6.0) << "figure star " << figureStars[k];
+    }
+}
+
 TEST(FigureTable, WellKnownSegmentsAreInTheirConstellations) {
     for (const KnownSegment& known : knownSegments) {
         const FigureConstellation* fc = constellation(known.figure);
@@ -191,6 +213,30 @@ TEST_F(LineTest, ClipsToTheFieldAndSkipsTheHole) {
     EXPECT_EQ(right, 639);
 }
 
+TEST_F(LineTest, AHoleOverlappingTheFieldByOneColumnOrRowIsKeptClear) {
+    // The hole overlaps the field by its last or first column or row only;
+    // a line along that column or row draws up to the hole and not into it.
+    const PixelRect field{100, 100, 299, 199};
+    struct Case { const char* where; PixelRect hole; int x0, y0, x1, y1; };
+    const Case cases[] = {
+        {"right column", {299, 0, 400, 149}, 299, 0, 299, 479},
+        {"left column", {0, 150, 100, 479}, 100, 0, 100, 479},
+        {"bottom row", {0, 199, 249, 479}, 0, 199, 639, 199},
+        {"top row", {150, 0, 639, 100}, 0, 100, 639, 100},
+    };
+    for (const Case& c : cases) {
+        memory.zeroPlanes();
+        memory.enterMode(vgaMode);
+        drawLine(c.x0, c.y0, c.x1, c.y1, 12, field, c.hole);
+        const auto pixels = setPixels();
+        EXPECT_EQ(pixels.size(), 50u) << c.where << ": the line's pixels in the field outside the hole";
+        for (auto [x, y] : pixels) {
+            EXPECT_FALSE(x >= c.hole.left && x <= c.hole.right && y >= c.hole.top && y <= c.hole.bottom)
+                << c.where << ": " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(LineTest, NothingWhenTheLineMissesTheField) {
     drawLine(-100, -10, 700, -5, 12, wholeScreen, noHole);     // above
     drawLine(700, 0, 700, 479, 12, wholeScreen, noHole);        // right of it
@@ -223,13 +269,22 @@ void projectFrom(const Point& camera, const ViewFrame& frame) {
     projectFigureStars();
 }
 
-class FigureProjectionTest : public ::testing::TestWithParam<int> {  // cpuIs386
+// The two projection paths (a 386's integer one, a 286's floating-point one,
+// which draws only the first 3003 stars) in the two picture heights.
+struct PathCase { const char* name; int cpu386; int ega; };
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+
+class FigureProjectionTest : public ::testing::TestWithParam<PathCase> {
 protected:
     void SetUp() override {
         startOn386Vga();
-        if (GetParam() == 0) {
+        if (GetParam().cpu386 == 0) {
             cpuIs386 = 0;
             drawnStarCount = 3003;
+        }
+        if (GetParam().ega != 0) {
+            displayMode = egaMode;
+            initEgaMode();
         }
     }
     // Every end of the known segments, seen from `camera` facing the segment:
@@ -318,7 +373,8 @@ TEST_P(FigureProjectionTest, ASegmentThroughTheCameraPlaneIsCutAtTheNearPlane) {
     ASSERT_EQ(view(front).inFront, 1);
     ASSERT_EQ(view(back).inFront, 0);
     const int32_t starX = view(front).x, starY = view(front).y;
-    ASSERT_TRUE(starX >= 0 && starX < 640 && starY >= 0 && starY < 480) << "Alnitak on the screen";
+    const int32_t cx = screenCentreX, cy = screenCentreY, width = screenWidth, height = screenHeight;
+    ASSERT_TRUE(starX >= 0 && starX < width && starY >= 0 && starY < height) << "Alnitak on the screen";
 
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     ASSERT_TRUE(figureSegmentEnds(k, x0, y0, x1, y1));
@@ -326,8 +382,8 @@ TEST_P(FigureProjectionTest, ASegmentThroughTheCameraPlaneIsCutAtTheNearPlane) {
     const int32_t cutX = frontFirst ? x1 : x0, cutY = frontFirst ? y1 : y0;
     EXPECT_EQ(frontFirst ? x0 : x1, starX);
     // The cut end lies off the screen, on the far side from the centre.
-    EXPECT_TRUE(cutX < 0 || cutX >= 640 || cutY < 0 || cutY >= 480) << cutX << "," << cutY;
-    EXPECT_GT((cutX - 320) * (starX - 320) + (cutY - 240) * (starY - 240), 0);
+    EXPECT_TRUE(cutX < 0 || cutX >= width || cutY < 0 || cutY >= height) << cutX << "," << cutY;
+    EXPECT_GT((cutX - cx) * (starX - cx) + (cutY - cy) * (starY - cy), 0);
 
     // Looking straight away from the segment, the whole of it is behind: nothing to draw.
     projectFrom(camera, facing(camera, {camera.x + side.x, camera.y + side.y, camera.z + side.z}, along));
@@ -347,14 +403,85 @@ TEST_P(FigureProjectionTest, ASegmentThroughTheCameraPlaneIsCutAtTheNearPlane) {
             const uint32_t at = static_cast<uint32_t>(y) * 80 + static_cast<uint32_t>(x / 8);
             if (((planeBuffers[2][at] >> (7 - x % 8)) & 1) == 0) continue;
             ++pixels;
-            EXPECT_GE((x - starX) * (starX - 320) + (y - starY) * (starY - 240), 0) << x << "," << y;
+            EXPECT_GE((x - starX) * (starX - cx) + (y - starY) * (starY - cy), 0) << x << "," << y;
         }
     memory.release();
     EXPECT_GT(pixels, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FigureProjectionTest, ::testing::Values(1, 0),
-                         [](const auto& param) { return param.param ? "Integer386" : "FloatingPoint"; });
+// Where a star in the direction (right, down, forward) lands, written out from
+// the two projections: a 386 scales the unit sines by a sixteenth of the scale
+// and the gain 1 + (1 - cos)^2; a 286 by 480 across and the picture's height
+// (480 in VGA, 350 in EGA) down, without gain. Both round within a pixel.
+void expectedSpot(double right, double down, double forward, double& x, double& y) {
+    const double length = std::sqrt(right * right + down * down + forward * forward);
+    const double r = right / length, d = down / length, c = forward / length;
+    if (cpuIs386 != 0) {
+        const double gain = 1 + (1 - c) * (1 - c);
+        x = screenCentreX + scaleX / 16.0 * r * gain;
+        y = screenCentreY + scaleY / 16.0 * d * gain;
+    } else {
+        x = screenCentreX + 480 * r;
+        y = screenCentreY + (displayMode == egaMode ? 350 : 480) * d;
+    }
+}
+
+TEST_P(FigureProjectionTest, EveryFigureStarInFrontGetsItsOwnSpotEachFrame) {
+    // Three frames in a row, each turned far from the last: a spot kept from
+    // an earlier frame would be hundreds of pixels off.
+    const char* towards[] = {"Alnilam", "Acrux", "Mizar"};
+    for (const char* name : towards) {
+        SCOPED_TRACE(name);
+        projectFrom({0, 0, 0}, facing({0, 0, 0}, fromStar(star(name))));
+        int drawn = 0, notDrawn = 0, onScreen = 0;
+        for (int k = 0; k < figureStarCount; ++k) {
+            const StarIndex s = figureStars[k];
+            const FigureStarView& v = figureStarViews[k];
+            EXPECT_EQ(v.inFront, v.forward >= figureNearPlane ? 1 : 0) << starName(s);
+            if (v.inFront == 0) continue;
+            double x = 0, y = 0;
+            expectedSpot(v.right, v.down, v.forward, x, y);
+            EXPECT_NEAR(v.x, x, 1.5) << starName(s);
+            EXPECT_NEAR(v.y, y, 1.5) << starName(s);
+            const bool isDrawn = s < drawnStarCount && starClass[s] != 0;
+            if (isDrawn) {
+                EXPECT_EQ(v.x, screenX[s]) << starName(s);
+                EXPECT_EQ(v.y, screenY[s]) << starName(s);
+            }
+            ++(isDrawn ? drawn : notDrawn);
+            onScreen += (v.x >= 0 && v.x < screenWidth && v.y >= 0 && v.y < screenHeight) ? 1 : 0;
+        }
+        EXPECT_GT(drawn, 10);
+        EXPECT_GT(notDrawn, 100) << "faint and off-screen ends are checked too";
+        EXPECT_GT(onScreen, 10);
+    }
+}
+
+TEST_P(FigureProjectionTest, OnlySegmentsBetweenDrawnStarsAreDrawn) {
+    // A 286 plots only the first 3003 stars: a segment to any later star is
+    // left out, wherever it lies; a 386 draws them all.
+    projectFrom({0, 0, 0}, facing({0, 0, 0}, fromStar(star("Alnilam"))));
+    int skipped = 0, drawn = 0;
+    for (int k = 0; k < figureSegmentCount; ++k) {
+        const FigureSegment& seg = figureSegments[k];
+        const bool bothDrawable = seg.a < drawnStarCount && seg.b < drawnStarCount;
+        const bool anyInFront = figureStarViews[figureSegmentSlots[k].a].inFront != 0 ||
+                                figureStarViews[figureSegmentSlots[k].b].inFront != 0;
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        EXPECT_EQ(figureSegmentEnds(k, x0, y0, x1, y1), bothDrawable && anyInFront)
+            << starName(seg.a) << "-" << starName(seg.b);
+        skipped += (!bothDrawable && anyInFront) ? 1 : 0;
+        drawn += (bothDrawable && anyInFront) ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 200);
+    if (GetParam().cpu386 == 0) EXPECT_GT(skipped, 5) << "a 286 leaves out the segments to faint stars";
+    else EXPECT_EQ(skipped, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FigureProjectionTest,
+                         ::testing::Values(PathCase{"Integer386", 1, 0}, PathCase{"FloatingPoint", 0, 0},
+                                           PathCase{"Integer386Ega", 1, 1}, PathCase{"FloatingPointEga", 0, 1}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // ---- whole runs ------------------------------------------------------------------
 
@@ -371,7 +498,9 @@ void lookAtOrionFromTheSun() {
     cameraFrame = facing(cameraPosition, fromStar(star("Alnilam")));
 }
 
-struct ModeCase { const char* what; std::vector<std::string> args; std::string keys; };
+// `lineRgb`: the lines' colour on the screen (palette 8 bits a channel).
+struct ModeCase { const char* what; std::vector<std::string> args; std::string keys; uint32_t lineRgb; };
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.what; }
 
 class FigureRuns : public ::testing::TestWithParam<ModeCase> {};
 
@@ -400,15 +529,39 @@ TEST_P(FigureRuns, LinesAppearInOneColourInsideTheStarFieldOnly) {
             EXPECT_TRUE(inField && !inBar) << mode.what << ": line pixel at " << x << "," << y;
         }
     EXPECT_GT(changed, 500) << mode.what;
-    EXPECT_EQ(colours.size(), 1u) << mode.what << ": one colour for every line";
-    EXPECT_FALSE(colours.count(0xFF000000u) || colours.count(0u)) << "not black";
+    EXPECT_EQ(colours, std::set<uint32_t>{mode.lineRgb}) << mode.what << ": every line in the dim blue";
+
+    // Lines go under the stars: each drawn figure star's own pixel shows the
+    // star exactly as without the figures.
+    int starsSeen = 0;
+    for (int k = 0; k < figureStarCount; ++k) {
+        const StarIndex s = figureStars[k];
+        if (s >= drawnStarCount || starClass[s] == 0) continue;
+        const int x = screenX[s], y = screenY[s];
+        if (x < field.left || x > field.right || y < field.top || y > field.bottom) continue;
+        if (x >= bar.left && x <= bar.right && y >= bar.top && y <= bar.bottom) continue;
+        const size_t i = static_cast<size_t>(y * w + x);
+        EXPECT_EQ(on[i], off[i]) << mode.what << ": " << starName(s) << " at " << x << "," << y;
+        ++starsSeen;
+    }
+    EXPECT_GT(starsSeen, 10) << mode.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FigureRuns,
-                         ::testing::Values(ModeCase{"VGA 16 colours", {}, ""}, ModeCase{"VGA 8 colours", {"8"}, ""},
-                                           ModeCase{"EGA", {"e"}, ""}, ModeCase{"floating point", {"--cpu", "286"}, ""},
-                                           ModeCase{"Bland", {}, "B"}, ModeCase{"EGA, Bland", {"e"}, "B"}),
-                         [](const auto& param) { return std::to_string(param.index); });
+                         // VGA: DAC blue 29 of 63, and 32 in eight colours at the
+                         // starting brightness; EGA: the adapter's blue.
+                         ::testing::Values(ModeCase{"VGA 16 colours", {}, "", 0x000075},
+                                           ModeCase{"VGA 8 colours", {"8"}, "", 0x000082},
+                                           ModeCase{"EGA", {"e"}, "", 0x0000AA},
+                                           ModeCase{"floating point", {"--cpu", "286"}, "", 0x000075},
+                                           ModeCase{"Bland", {}, "B", 0x000075},
+                                           ModeCase{"EGA, Bland", {"e"}, "B", 0x0000AA}),
+                         [](const auto& param) {
+                             std::string name;
+                             for (const char* p = param.param.what; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
 
 TEST(FigureKey, CyclesOffLinesNamesAndBackToAnUnchangedPicture) {
     int w = 0, h = 0;
@@ -424,6 +577,15 @@ TEST(FigureKey, CyclesOffLinesNamesAndBackToAnUnchangedPicture) {
     ASSERT_EQ(runScript("KKK<frames 1>", {}, lookAtOrionFromTheSun).exitCode, 0);
     EXPECT_EQ(figureMode, 0);
     EXPECT_EQ(visibleScreen(w, h), plain) << "figures off again draws exactly what it drew before";
+}
+
+TEST(FigureNames, StillThereFramesLaterAfterATurn) {
+    ASSERT_EQ(runScript("KK<frames 2><Right><frames 3>", {}, lookAtOrionFromTheSun).exitCode, 0);
+    EXPECT_GT(figureNameCount, 3);
+    bool orion = false;
+    for (int i = 0; i < figureNameCount; ++i)
+        orion |= std::strcmp(figureConstellations[figureNamesPlaced[i].constellation].abbreviation, "Ori") == 0;
+    EXPECT_TRUE(orion) << "Orion is still named";
 }
 
 TEST(FigureKey, StaysOnThroughWarpJourneysAndThePicker) {
@@ -447,6 +609,190 @@ TEST(FigureNames, NeverOverAStarLabel) {
         }
     }
 }
+
+// ---- names at the edges ------------------------------------------------------
+
+// One constellation's figure stars all on one spot, every other figure star
+// behind the camera: its name is the only one, centred on that spot as far
+// as the field allows.
+struct NameSpot { const char* name; const char* constellation; int x, y; bool panelOff; };
+void PrintTo(const NameSpot& c, std::ostream* out) { *out << c.name << " (" << c.constellation << ")"; }
+
+class FigureNameEdges : public ::testing::TestWithParam<NameSpot> {
+protected:
+    void SetUp() override {
+        startOn386Vga();
+        resetFigureProjection();
+        commandBarMode = 0;
+        labelCount = 0;
+        if (GetParam().panelOff) statusPanelOn = 0;
+    }
+    void TearDown() override { resetProgramState(); }
+    static int colourAt(int x, int y) {
+        const uint32_t offset = static_cast<uint32_t>(y) * 80 + static_cast<uint32_t>(x / 8);
+        int c = 0;
+        for (int p = 0; p < 4; ++p) c |= ((planeBuffers[p][offset] >> (7 - x % 8)) & 1) << p;
+        return c;
+    }
+    // All of `fc`'s stars at (x, y), the rest behind; then one pass of the names.
+    static void placeAndName(int c, int x, int y) {
+        for (int k = 0; k < figureStarCount; ++k) figureStarViews[k].inFront = 0;
+        const FigureConstellation& fc = figureConstellations[c];
+        for (int k = fc.firstSegment; k < fc.firstSegment + fc.segmentCount; ++k)
+            for (const int16_t slot : {figureSegmentSlots[k].a, figureSegmentSlots[k].b}) {
+                figureStarViews[slot].inFront = 1;
+                figureStarViews[slot].x = x;
+                figureStarViews[slot].y = y;
+            }
+        clearPlaneBuffers();
+        drawFigureNames();
+    }
+    // The name is on the screen letter for letter: every glyph pixel of the
+    // small font (rows 0..4, columns 1..5 of each 6-pixel cell) in the names'
+    // colour inside the field, nothing else.
+    static void expectWholeName(int c, int nearX, int nearY) {
+        const PixelRect field = starFieldRect();
+        ASSERT_EQ(figureNameCount, 1);
+        const PlacedFigureName& n = figureNamesPlaced[0];
+        ASSERT_EQ(n.constellation, c);
+        const char* name = figureConstellations[c].name;
+        const int width = 6 * static_cast<int>(std::strlen(name));
+        EXPECT_GE(n.x, field.left);
+        EXPECT_LE(n.x + width - 1, field.right);
+        EXPECT_GE(n.y, field.top);
+        EXPECT_LE(n.y + 4, field.bottom);
+        // As near the spot as the field lets it be.
+        EXPECT_LE(std::abs(std::clamp(nearX - width / 2, 1, field.right - width) - n.x), 1) << n.x;
+        EXPECT_LE(std::abs(n.y + 2 - std::clamp(nearY, 2, static_cast<int>(field.bottom) - 2)), 7) << n.y;
+        const int ink = colourTable[figureNameColour];
+        int inked = 0;
+        for (int i = 0; name[i] != '\0'; ++i) {
+            const uint8_t* glyph = smallFont + (name[i] - 0x20) * 8;
+            for (int r = 0; r < 5; ++r)
+                for (int col = 1; col <= 5; ++col) {
+                    const int x = n.x + 6 * i + col - 1, y = n.y + r;
+                    const bool set = (glyph[r] & (0x80 >> col)) != 0;
+                    ASSERT_TRUE(x >= 0 && x < 640 && y >= 0 && y < 480) << x << "," << y;
+                    EXPECT_EQ(colourAt(x, y), set ? ink : 0)
+                        << name << ": letter " << i << " '" << name[i] << "' at " << x << "," << y;
+                    inked += set ? 1 : 0;
+                }
+        }
+        int total = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) total += colourAt(x, y) != 0 ? 1 : 0;
+        EXPECT_EQ(total, inked) << "nothing but the name";
+    }
+    static int constellationNumber(const char* abbreviation) {
+        for (int c = 0; c < figureConstellationCount; ++c)
+            if (std::strcmp(figureConstellations[c].abbreviation, abbreviation) == 0) return c;
+        ADD_FAILURE() << abbreviation;
+        return 0;
+    }
+};
+
+TEST(FigureNamePlace, CentredOnTheMeanOfItsStarsInViewEachCountedOnce) {
+    // Orion: its first star (in two or more segments) at one spot, the rest
+    // at another; then one star behind the camera (its old spot far off),
+    // one beyond the field's left edge, one past a 286's drawn stars. The
+    // name's centre is the mean of the stars in view, each star once.
+    startOn386Vga();
+    resetFigureProjection();
+    commandBarMode = 0;
+    labelCount = 0;
+    int c = 0;
+    while (std::strcmp(figureConstellations[c].abbreviation, "Ori") != 0) ++c;
+    const FigureConstellation& fc = figureConstellations[c];
+    std::vector<int16_t> slots;
+    for (int k = fc.firstSegment; k < fc.firstSegment + fc.segmentCount; ++k)
+        for (const int16_t slot : {figureSegmentSlots[k].a, figureSegmentSlots[k].b})
+            if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
+    const int16_t hub = figureSegmentSlots[fc.firstSegment].a;
+    int uses = 0;
+    for (int k = fc.firstSegment; k < fc.firstSegment + fc.segmentCount; ++k)
+        uses += (figureSegmentSlots[k].a == hub) + (figureSegmentSlots[k].b == hub);
+    ASSERT_GE(uses, 2) << "the hub star closes two segments";
+    ASSERT_GE(slots.size(), 6u);
+    const int width = 6 * static_cast<int>(std::strlen(fc.name));
+
+    auto place = [&](int16_t slot, int x, int y, uint8_t inFront) {
+        figureStarViews[slot].x = x;
+        figureStarViews[slot].y = y;
+        figureStarViews[slot].inFront = inFront;
+    };
+    auto nameAt = [&](int expectedX, int expectedY) {
+        clearPlaneBuffers();
+        drawFigureNames();
+        ASSERT_EQ(figureNameCount, 1);
+        EXPECT_EQ(figureNamesPlaced[0].x, expectedX - width / 2);
+        EXPECT_EQ(figureNamesPlaced[0].y, expectedY - 2);
+    };
+    for (int k = 0; k < figureStarCount; ++k) figureStarViews[k].inFront = 0;
+    for (const int16_t slot : slots) place(slot, 300, 200, 1);
+    // The hub n times as far out as the mean moves: 10 and 2 pixels.
+    const int n = static_cast<int>(slots.size());
+    ASSERT_LT(300 + 10 * n, 640);
+    place(hub, 300 + 10 * n, 200 + 2 * n, 1);
+    {
+        SCOPED_TRACE("the hub star counted once");
+        nameAt(310, 202);
+    }
+    // Three of the other stars out of view, the mean of the rest unchanged
+    // only if all three are left out.
+    std::vector<int16_t> others;
+    for (const int16_t slot : slots)
+        if (slot != hub) others.push_back(slot);
+    std::sort(others.begin(), others.end(),
+              [](int16_t a, int16_t b) { return figureStars[a] < figureStars[b]; });
+    const int16_t last = others.back();  // the highest catalogue index
+    place(hub, 300, 200, 1);
+    place(others[0], 600, 400, 0);   // behind the camera
+    place(others[1], -40, 400, 1);   // left of the field
+    place(last, 600, 20, 1);
+    drawnStarCount = figureStars[last];  // a 286 does not draw it
+    {
+        SCOPED_TRACE("stars out of view left out");
+        nameAt(300, 200);
+    }
+    resetProgramState();
+}
+
+TEST_P(FigureNameEdges, TheNameIsWholeAndStaysOnTheNextFrame) {
+    const NameSpot& spot = GetParam();
+    const int c = constellationNumber(spot.constellation);
+    const PixelRect field = starFieldRect();
+    const int x = spot.x < 0 ? field.right + 1 + spot.x : spot.x;
+    const int y = spot.y < 0 ? field.bottom + 1 + spot.y : spot.y;
+    placeAndName(c, x, y);
+    {
+        SCOPED_TRACE("first frame");
+        expectWholeName(c, x, y);
+    }
+    // The next frame, the view turned: the figure now in the middle.
+    placeAndName(c, 320, 200);
+    {
+        SCOPED_TRACE("second frame");
+        expectWholeName(c, 320, 200);
+    }
+    // And back to the edge on the third.
+    placeAndName(c, x, y);
+    SCOPED_TRACE("third frame");
+    expectWholeName(c, x, y);
+}
+
+// x or y -1: the field's last column or row, -2 the one before.
+INSTANTIATE_TEST_SUITE_P(
+    Spots, FigureNameEdges,
+    ::testing::Values(NameSpot{"LeftEdge", "Ori", 0, 200, false}, NameSpot{"RightEdge", "UMa", -1, 200, false},
+                      NameSpot{"TopEdge", "Cru", 320, 0, false}, NameSpot{"BottomEdge", "Ori", 320, -1, false},
+                      NameSpot{"TopLeftCorner", "UMa", 0, 0, false},
+                      NameSpot{"BottomRightCorner", "Cru", -1, -1, false},
+                      NameSpot{"BottomEdgePanelOff", "Ori", 320, -1, true},
+                      NameSpot{"BottomLeftPanelOff", "UMa", 0, -1, true},
+                      NameSpot{"FourRowsAboveTheBottomPanelOff", "Ori", 320, 476, true},
+                      NameSpot{"OneRowAboveTheBottom", "Cru", 320, -2, false},
+                      NameSpot{"OneColumnLeftOfTheRightEdge", "UMa", -2, 100, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FigureState, AViewExactlyAtTheSunDrawsTheStarsFromThere) {
     const std::string path = ::testing::TempDir() + "figures-view-at-sun.json";

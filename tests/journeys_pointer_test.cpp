@@ -162,6 +162,10 @@ struct CommandCase {
     bool ega = false;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.x << "," << c.y << " click " << c.click << ")";
+}
+
 class PointerCommand : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(PointerCommand, GivesTheKeyOfThePlaceAndButton) {

@@ -238,7 +238,14 @@ TEST(PlatformKeys, MalformedScriptsAreRejectedWithAMessage) {
         {"ab<Space", "never closed"},
         {"<>", "empty <>"},
         {"\x01", "character 1 cannot be typed"},
+        {"\x1f", "character 1 cannot be typed"},  // just below the space
+        {"ab\x7f", "character 3 cannot be typed"},  // just above the tilde
         {"caf\xc3\xa9", "cannot be typed"},
+        // Just beyond each number's range.
+        {"<ms 100000001>", "<ms N> needs one number"},
+        {"<move -32769 0>", "<move> needs two numbers"},
+        {"<move 0 32768>", "<move> needs two numbers"},
+        {"<mickeys 0 -32769>", "<mickeys> needs two numbers"},
     };
     for (const Bad& b : bad) {
         const std::string message = checkScript(b.script);
@@ -246,7 +253,10 @@ TEST(PlatformKeys, MalformedScriptsAreRejectedWithAMessage) {
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
     const char* good[] = {"", "hello", "<frames 0>", "<ms 250>", "<move 10 20><click>", "<mickeys -5 3>",
-                          "<press L><release R>", "<dclick><rdclick><rclick>", "<S-C-Up>", "line one\nline two"};
+                          "<press L><release R>", "<dclick><rdclick><rclick>", "<S-C-Up>", "line one\nline two",
+                          // Both ends of every range: the space and the tilde, the numbers' limits.
+                          " ~", "<frames 100000000>", "<ms 0><ms 100000000>", "<move -32768 32767>",
+                          "<mickeys 32767 -32768>"};
     for (const char* script : good) EXPECT_EQ(checkScript(script), "") << script;
 }
 

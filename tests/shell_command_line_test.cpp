@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +61,17 @@ CommandLine parse(const std::vector<std::string>& args) {
     return parseCommandLine(args);
 }
 
+// A test name from the arguments: letters and digits, '_' between words.
+std::string argsName(const std::vector<std::string>& args, size_t index) {
+    std::string name;
+    for (const std::string& a : args) {
+        if (!name.empty()) name += '_';
+        for (char c : a)
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    }
+    return name + "_" + std::to_string(index);
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* says;  // a piece of the message
@@ -92,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--adapter", "cga"}, "--adapter takes vga, ega or none"},
         BadCase{{"--memory", "-1"}, "--memory takes"},
         BadCase{{"--fps", "30fps"}, "--fps takes"},
+        // Just beyond each number's range.
+        BadCase{{"--memory", "1048577"}, "--memory takes"},
+        BadCase{{"--fps", "-1"}, "--fps takes"},
+        BadCase{{"--fps", "1001"}, "--fps takes"},
+        BadCase{{"--scale", "8.01"}, "--scale takes"},
+        BadCase{{"--scale", "0.99"}, "--scale takes"},
+        BadCase{{"--headless", "--max-frames", "-1"}, "--max-frames takes"},
+        BadCase{{"--headless", "--max-frames", "1000000001"}, "--max-frames takes"},
+        BadCase{{"--max-frames", "0"}, "--max-frames needs --headless"},
         BadCase{{"--scale", "9"}, "--scale takes"},
         BadCase{{"--scale", "0.5"}, "--scale takes"},
         BadCase{{"--scale", "1.5x"}, "--scale takes"},
@@ -114,7 +135,44 @@ INSTANTIATE_TEST_SUITE_P(
         // Saved views.
         BadCase{{"--view", "/nonexistent/view.json"}, "cannot read"},
         BadCase{{"--view", "/"}, "is a directory"}),
-    [](const testing::TestParamInfo<BadCase>& param) { return std::to_string(param.index); });
+    [](const testing::TestParamInfo<BadCase>& param) { return argsName(param.param.args, param.index); });
+
+// Both ends of every number's range are taken and reach the run.
+struct GoodCase {
+    std::vector<std::string> args;
+    double value;  // what the last option reads as
+};
+void PrintTo(const GoodCase& c, std::ostream* out) {
+    for (const std::string& a : c.args) *out << "'" << a << "' ";
+}
+
+class BoundCommandLine : public testing::TestWithParam<GoodCase> {};
+
+double valueOf(const CommandLine& cl, const std::string& option) {
+    if (option == "--memory") return machine.memoryKb;
+    if (option == "--fps") return cl.platform.fps;
+    if (option == "--scale") return cl.platform.scale;
+    if (option == "--max-frames") return static_cast<double>(cl.platform.maxFrames);
+    ADD_FAILURE() << option;
+    return -1;
+}
+
+TEST_P(BoundCommandLine, IsTakenAsGiven) {
+    const CommandLine cl = parse(GetParam().args);
+    ASSERT_EQ(cl.error, "");
+    const std::string& option = GetParam().args[GetParam().args.size() - 2];
+    EXPECT_EQ(valueOf(cl, option), GetParam().value) << option;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, BoundCommandLine,
+    testing::Values(GoodCase{{"--memory", "0"}, 0}, GoodCase{{"--memory", "1048576"}, 1048576},
+                    GoodCase{{"--fps", "0"}, 0}, GoodCase{{"--fps", "1000"}, 1000},
+                    GoodCase{{"--scale", "1"}, 1}, GoodCase{{"--scale", "8"}, 8},
+                    GoodCase{{"--scale", "8.0"}, 8},
+                    GoodCase{{"--headless", "--max-frames", "0"}, 0},
+                    GoodCase{{"--headless", "--max-frames", "1000000000"}, 1000000000}),
+    [](const testing::TestParamInfo<GoodCase>& param) { return argsName(param.param.args, param.index); });
 
 TEST(CommandLine, ScriptsBeyondSixteenMebibytesAreRefused) {
     const std::string big = writeTemp("big_script.txt", std::string(largestScriptBytes + 1, 'w'));
@@ -434,7 +492,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadView{"skewed",
                 R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [1, 0, 0], "cameraDown": [0.0001, 0, -0.999999995], "cameraForward": [0, 1, 0]})",
                 "not orthogonal"},
+        // Each pair of axes leaning together: down toward forward, right toward forward.
+        BadView{"down_leans_forward",
+                R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [1, 0, 0], "cameraDown": [0, 0.0001, -0.999999995], "cameraForward": [0, 1, 0]})",
+                "not orthogonal"},
+        BadView{"right_leans_forward",
+                R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [0.999999995, 0.0001, 0], "cameraDown": [0, 0, -1], "cameraForward": [0, 1, 0]})",
+                "not orthogonal"},
         // Just beyond the tolerance of 1e-6 on the squared length and the dot products.
+        BadView{"just_down_leans_forward",
+                R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [1, 0, 0], "cameraDown": [0, 0.000002, -0.999999999998], "cameraForward": [0, 1, 0]})",
+                "not orthogonal"},
+        BadView{"just_right_leans_forward",
+                R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [0.999999999998, 0.000002, 0], "cameraDown": [0, 0, -1], "cameraForward": [0, 1, 0]})",
+                "not orthogonal"},
         BadView{"just_long_axis",
                 R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [1.000001, 0, 0], "cameraDown": [0, 0, -1], "cameraForward": [0, 1, 0]})",
                 "cameraRight is not a unit vector"},
@@ -450,6 +521,11 @@ TEST(SavedView, AxesWithinTheToleranceAreTaken) {
     SavedView view;
     EXPECT_EQ(readSavedView(R"({"cameraPositionLy": [-8388607.9, 0, 0], "cameraRight": [1.0000004, 0, 0],
         "cameraDown": [0, 0.0000009, -1], "cameraForward": [0, 1, 0]})", view), "");
+    // Each pair just inside: right with down, right with forward, down with forward.
+    EXPECT_EQ(readSavedView(R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [1, 0.0000009, -0.0000009],
+        "cameraDown": [0, 0.0000009, -1], "cameraForward": [0, 1, 0]})", view), "");
+    EXPECT_EQ(readSavedView(R"({"cameraPositionLy": [0, 0, 0], "cameraRight": [1, 0, 0],
+        "cameraDown": [0, 0, -1], "cameraForward": [0, 1, 0.0000009]})", view), "");
 }
 
 // --- The shot ----------------------------------------------------------------

@@ -128,6 +128,10 @@ struct PathCase {
     bool textDrawn;
 };
 
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.seconds << " s, " << c.step << " a frame";
+}
+
 class FlightPath : public testing::TestWithParam<PathCase> {};
 
 TEST_P(FlightPath, FramesAndCameraPath) {

@@ -492,7 +492,39 @@ def check_given_row_stars(pool, log):
     return found
 
 
+# Every star of the sources at least this bright from the Sun has a place in
+# the catalogue (its own, or its light in a placed star, or a placed brighter
+# companion within 60"), except the ones named here with their reason. A rule
+# that drops another one (loosen the 3-sigma fit to 2 sigma and mu Sgr and
+# Chi Aur go, and 206 indices move) stops both generators.
+KEPT_MAGNITUDE = 5.0
+ALLOWED_LEFT_OUT = {
+    "HIP 6242": "too luminous for 32 bits at any distance within 3 sigma of its parallax",
+}
+
+
+def dropped_bright_stars(source, lay):
+    """The stars of `source` (the pool before any rule) at V <= KEPT_MAGNITUDE
+    that the layout left out without a reason in ALLOWED_LEFT_OUT."""
+    placed = [r for r in lay.rows if isinstance(r, Star)] + list(lay.given_row_stars.values())
+    keys = set()
+    for s in placed:
+        keys.add(s.key)
+        keys.update(s.merged)
+    dropped = []
+    for s in source:
+        if s.v > KEPT_MAGNITUDE or s.key in keys or s.key in ALLOWED_LEFT_OUT:
+            continue
+        here = {"ra": s.ra, "dec": s.dec}
+        if any(abs(p.dec - s.dec) < 0.02 and separation_arcsec(here, {"ra": p.ra, "dec": p.dec}) < 60.0
+               for p in placed):
+            continue
+        dropped.append(s)
+    return dropped
+
+
 def build(pool, log):
+    source = list(pool)
     lay = Layout(log)
     lay.given_row_stars = check_given_row_stars(pool, log)
     pool = drop_companions(pool, log)
@@ -621,6 +653,11 @@ def build(pool, log):
         lay.put(i, s, *nearby_kind(s))
 
     place_runs(lay, pool, slot_stars)
+    dropped = dropped_bright_stars(source, lay)
+    if dropped:
+        raise SystemExit("stars of V %.1f or brighter left out by the catalogue's rules: %s"
+                         % (KEPT_MAGNITUDE, ", ".join("%s (V %.2f)" % (s.key, s.v)
+                                                      for s in sorted(dropped, key=lambda s: s.key))))
     return lay
 
 
