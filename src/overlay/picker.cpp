@@ -9,8 +9,11 @@
 #include "platform/key_codes.h"
 #include "platform/services.h"
 
-namespace {
+int16_t pickerActiveColumn = -1;
 
+void resetPicker() { pickerActiveColumn = -1; }
+
+namespace {
 
 constexpr uint8_t entryColour = 7;
 constexpr uint8_t inactiveBackground = 8;
@@ -189,6 +192,7 @@ StarIndex pickStar() {
     textOnVisibleFrame = 1;
 
     int16_t active = 0;
+    pickerActiveColumn = active;
     drawPickerColumn(0, cursor[0], true);
     for (int16_t c = 1; c < pickerColumnCount; ++c) drawPickerColumn(c, cursor[c], false);
 
@@ -206,6 +210,7 @@ StarIndex pickStar() {
             continue;
         }
         if (k == keyEsc) {
+            pickerActiveColumn = -1;
             textOnVisibleFrame = 0;
             centrePointer();
             return noStar;
@@ -244,6 +249,7 @@ StarIndex pickStar() {
             } else {
                 active = static_cast<int16_t>(active == pickerColumnCount - 1 ? 0 : active + 1);
             }
+            pickerActiveColumn = active;
         } else {
             cursor[active] = movePickerCursor(cursor[active], k, active);
         }
@@ -251,6 +257,7 @@ StarIndex pickStar() {
         if (k == keyEnter) break;
     }
 
+    pickerActiveColumn = -1;
     textOnVisibleFrame = 0;
     centrePointer();
     return pickerList[cursor[active]];
