@@ -145,7 +145,15 @@
   const gap = 12;
   let arrangement = '';
 
+  // A scrollbar that comes or goes with the new arrangement changes the
+  // width it was made for: then once more.
   function layout() {
+    const width = document.documentElement.clientWidth;
+    arrange();
+    if (document.documentElement.clientWidth !== width) arrange();
+  }
+
+  function arrange() {
     const body = document.body;
     if (fullscreenElement() === stage) {
       const fit = Math.min(window.innerWidth / 640, window.innerHeight / 480);
@@ -208,7 +216,8 @@
     alignToDevicePixels();
     if (next === 'overlay') {
       const box = stage.getBoundingClientRect();
-      side.style.left = box.right + window.scrollX - overlayWidth + 'px';
+      // As far right as the window goes: over the picture's edge only as much as it must.
+      side.style.left = Math.max(box.right, width) + window.scrollX - overlayWidth + 'px';
       side.style.top = box.top + window.scrollY + 'px';
     }
   }
