@@ -801,9 +801,16 @@
     sendMove(edge.x === null ? p.x : edge.x, edge.y === null ? p.y : edge.y, 0, 0, 0);
   }
 
+  // A browser may not say it has a touch screen until the first touch.
+  document.addEventListener('touchstart', () => {
+    if (touchScreen) return;
+    noteTouch(true);
+    updateStatus();
+    layout();
+  }, { passive: true, capture: true });
+
   canvas.addEventListener('touchstart', (event) => {
     event.preventDefault();  // no mouse events made from it, no scrolling, no menu
-    if (!touchScreen) { noteTouch(true); updateStatus(); layout(); }
     canvas.focus({ preventScroll: true });
     if (helpShown) { showHelp(false); return; }
     if (touch || !running) return;

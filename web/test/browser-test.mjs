@@ -72,7 +72,9 @@ async function launch(name) {
       headless: true,
       protocolTimeout: 600000,
       userDataDir: path.join(work, 'firefox-profile'),
-      extraPrefsFirefox: { 'browser.download.dir': path.join(work, 'downloads'), 'browser.download.folderList': 2 },
+      extraPrefsFirefox: { 'browser.download.dir': path.join(work, 'downloads'), 'browser.download.folderList': 2,
+        // Touch events as on a phone, for the driver's touch input.
+        'dom.w3c_touch_events.enabled': 1 },
     });
   }
   return puppeteer.launch({
@@ -628,7 +630,7 @@ async function windowSizesAndLayout() {
         headerBottom: header.offsetParent === null ? 0 : header.getBoundingClientRect().bottom };
     });
     // The buttons over the picture show once the program runs.
-    if (size.touch) await page.touchscreen.tap(...await centreOf(page, '#start-button'));
+    if (size.touch) await tapOn(page, '#start-button');
     else await page.keyboard.press('Enter');
     await waitForText(page, (t) => t.includes('To Sun'));
     m.side = await page.$eval('#side', (e) => { const r = e.getBoundingClientRect(); return { left: r.left, right: r.right, top: r.top }; });
@@ -655,11 +657,27 @@ async function windowSizesAndLayout() {
   ok('the picture sizes at 390x844, 844x390, 667x375, 1366x400, 1366x657 and 1280x800; no needless scroll, centred');
 }
 
-const touchPause = (ms) => pause(ms);
+// A finger, through the driver's touch input. Firefox's driver refuses
+// puppeteer's altitude angle, so there the actions go without it.
+async function fingerDown(page, x, y) {
+  if (browserName !== 'firefox') return page.touchscreen.touchStart(x, y);
+  return page.mainFrame().browsingContext.performActions([{ type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
+    actions: [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y) }, { type: 'pointerDown', button: 0 }] }]);
+}
+async function fingerUp(page) {
+  if (browserName !== 'firefox') return page.touchscreen.touchEnd();
+  return page.mainFrame().browsingContext.performActions([{ type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
+    actions: [{ type: 'pointerUp', button: 0 }] }]);
+}
+async function tap(page, x, y) {
+  await fingerDown(page, x, y);
+  await fingerUp(page);
+}
+async function tapOn(page, selector) { await tap(page, ...await centreOf(page, selector)); }
 async function longPress(page, place) {
-  await page.touchscreen.touchStart(...place);
-  await touchPause(800);
-  await page.touchscreen.touchEnd();
+  await fingerDown(page, ...place);
+  await pause(800);
+  await fingerUp(page);
 }
 
 // The panel's lines of the screen text (rows in the bottom 56 screen rows).
@@ -671,18 +689,21 @@ function panelLines(text, screenHeight = 480) {
 async function touchPhone() {
   const page = await openSized({ intro: '1' }, 390, 844, true);
   await waitForState(page, ['ready'], 60000);
-  const touchOn = await page.evaluate(() => document.body.classList.contains('touch'));
-  if (!check(touchOn, 'the page does not see the emulated touch screen')) { await page.close(); return; }
-  check(/Tap to start/.test(await page.$eval('#start', (e) => e.textContent)), 'the start layer does not say "Tap to start" on a touch screen');
+  // Chromium tells the page of its emulated touch screen; Firefox's page
+  // learns it from the first touch.
+  if (await page.evaluate(() => navigator.maxTouchPoints > 0)) {
+    check(/Tap to start/.test(await page.$eval('#start', (e) => e.textContent)), 'the start layer does not say "Tap to start" on a touch screen');
+  }
   let box = await pictureBox(page);
-  await page.touchscreen.tap(...at(box, 320, 240));
+  await tap(page, ...at(box, 320, 240));
+  check(await page.evaluate(() => document.body.classList.contains('touch')), 'a touch did not make the page a touch page');
   // The opening flight: the Skip control shows, a tap on the picture ends it.
   await page.waitForFunction(() => !document.getElementById('skip').hidden, { timeout: 20000 }).catch(() => {});
   check(await page.$eval('#skip', (e) => !e.hidden && e.offsetHeight > 20), 'no Skip control during the opening flight');
   const during = await status(page);
   check(/Tap/.test(during) && !/Click/.test(during), 'the status line does not speak of taps on a touch screen: ' + during);
   check(!(await screenText(page)).includes('To Sun'), 'the opening flight did not play');
-  await page.touchscreen.tap(...at(box, 320, 240));
+  await tap(page, ...at(box, 320, 240));
   let text = await waitForText(page, (t) => t.includes('To Sun'));
   check(text.includes('To Sun'), 'a tap on the picture did not skip the opening flight');
   await page.waitForFunction(() => document.getElementById('skip').hidden, { timeout: 5000 }).catch(() => {});
@@ -691,14 +712,14 @@ async function touchPhone() {
 
   // Goto by its button, then a tap on a name in the second list.
   await page.evaluate(() => window.scrollTo(0, 0));
-  await page.tap('button[data-command="goto"]');
+  await tapOn(page, 'button[data-command="goto"]');
   await page.evaluate(() => window.scrollTo(0, 0));
   text = await waitForText(page, (t) => t.split('\n').some((l) => l.startsWith('40: ')));
   const row = text.split('\n').find((l) => l.startsWith('40: ')) || '';
   const wanted = row.slice(4).substr(16, 16).trim();
   check(wanted !== '' && wanted !== 'Sol', 'the Goto lists did not open: ' + row);
   box = await pictureBox(page);
-  await page.touchscreen.tap(...at(box, 128 + 30, 40 + 4));
+  await tap(page, ...at(box, 128 + 30, 40 + 4));
   const centre = new RegExp('Center *: ' + wanted.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + ' ');
   text = await waitForText(page, (t) => centre.test(t), 15000);
   check(centre.test(text), `a tap on "${wanted}" in the Goto list did not fly there: ` + panelLines(text).join(' | '));
@@ -726,7 +747,7 @@ async function touchPhone() {
     'no hint that turning the phone gives a larger picture');
 
   // "Go to star" with a name typed on the keyboard.
-  await page.tap('#star-name');
+  await tapOn(page, '#star-name');
   await page.keyboard.type('Vega');
   await page.keyboard.press('Enter');
   text = await waitForText(page, (t) => /Center *: Vega /.test(t), 15000);
@@ -842,7 +863,7 @@ async function screenshots() {
   for (const [width, height, touch] of [[1280, 800, false], [844, 390, true], [390, 844, true]]) {
     const page = await openSized({ intro: '0' }, width, height, touch);
     await waitForState(page, ['ready'], 60000);
-    if (touch) await page.touchscreen.tap(...await centreOf(page, '#start-button'));
+    if (touch) await tapOn(page, '#start-button');
     else await page.keyboard.press('Enter');
     await waitForText(page, (t) => t.includes('To Sun'));
     await page.keyboard.press('S');  // from where the flight would start to the Sun
