@@ -63,10 +63,9 @@
   }
 
   // ---- the picture: exact at 640 x 480, shown scaled ----------------------
-  // The program's picture stays in an off-page canvas; the page's canvas has
-  // as many pixels as it covers on the screen. Whole-number scales repeat
-  // pixels; other scales first repeat them up to the next whole number and
-  // then reduce smoothly, so every line of the picture keeps the same width.
+  // The program's picture stays in an off-page canvas. Whole-number scales
+  // repeat pixels; other scales first repeat them up to the next whole
+  // number and then reduce smoothly, so every line keeps the same width.
 
   const picture = document.createElement('canvas');
   picture.width = 640;
@@ -76,12 +75,13 @@
   composed.width = 640;
   composed.height = 480;
   const composedContext = composed.getContext('2d', { alpha: false });
-  const enlarged = document.createElement('canvas');  // the whole-number step of an uneven scale
-  const enlargedContext = enlarged.getContext('2d', { alpha: false });
   let referenceScreen = null;  // canvas with the key reference, made on first use
   let helpShown = false;
-  let view = { width: 640, height: 480, whole: true };
 
+  // The page's canvas holds the picture at a whole multiple of its pixels,
+  // drawn without smoothing; where the picture is shown at an uneven size
+  // the browser reduces that canvas smoothly to it as it composes the page
+  // (the sharp bilinear way), which costs no drawing of the page's own.
   function draw() {
     let source = picture;
     if (helpShown && referenceScreen) {
@@ -89,21 +89,8 @@
       composedContext.drawImage(referenceScreen, 0, 0);
       source = composed;
     }
-    if (view.whole) {
-      screenContext.imageSmoothingEnabled = false;
-      screenContext.drawImage(source, 0, 0, view.width, view.height);
-      return;
-    }
-    const factor = Math.max(1, Math.ceil(view.width / 640));
-    if (enlarged.width !== 640 * factor) {
-      enlarged.width = 640 * factor;
-      enlarged.height = 480 * factor;
-    }
-    enlargedContext.imageSmoothingEnabled = false;
-    enlargedContext.drawImage(source, 0, 0, enlarged.width, enlarged.height);
-    screenContext.imageSmoothingEnabled = true;
-    screenContext.imageSmoothingQuality = 'high';
-    screenContext.drawImage(enlarged, 0, 0, view.width, view.height);
+    screenContext.imageSmoothingEnabled = false;
+    screenContext.drawImage(source, 0, 0, canvas.width, canvas.height);
   }
 
   // The largest scale that fits, in device pixels: a whole number when that
@@ -123,11 +110,11 @@
     const height = Math.round(width * 3 / 4);
     canvas.style.width = width / dpr + 'px';
     canvas.style.height = height / dpr + 'px';
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    const factor = Math.max(1, scale.whole ? Math.round(scale.device) : Math.ceil(scale.device - 1e-6));
+    if (canvas.width !== 640 * factor) {
+      canvas.width = 640 * factor;
+      canvas.height = 480 * factor;
     }
-    view = { width, height, whole: scale.whole };
     stage.classList.toggle('compact', height / dpr < 330);
     draw();
   }

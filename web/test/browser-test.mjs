@@ -48,8 +48,33 @@ function ok(message) {
 // ---- a static server on a free port ----------------------------------------
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+// The floor of the cost measurement: a bare canvas of the picture's shown
+// size that receives a new 640x480 picture 30 times a second.
+const floorPage = `<!doctype html><html><body style="margin:0;background:#111">
+<canvas id="c"></canvas><script>
+const q = new URLSearchParams(location.search);
+const c = document.getElementById('c');
+c.width = Number(q.get('w')); c.height = Number(q.get('h'));
+c.style.width = q.get('cssw') + 'px'; c.style.height = q.get('cssh') + 'px';
+const g = c.getContext('2d', { alpha: false });
+const pictures = [0, 1].map((k) => {
+  const d = new ImageData(640, 480);
+  for (let i = 0; i < d.data.length; i += 4) { const v = ((i * 2654435761 + k) >>> 27) < 1 ? 200 : 0; d.data[i] = d.data[i + 1] = d.data[i + 2] = v; d.data[i + 3] = 255; }
+  return d;
+});
+const small = document.createElement('canvas'); small.width = 640; small.height = 480;
+const s = small.getContext('2d', { alpha: false });
+let n = 0;
+setInterval(() => { s.putImageData(pictures[n++ & 1], 0, 0); g.drawImage(small, 0, 0, c.width, c.height); }, 1000 / 30);
+</script></body></html>`;
+
 const server = http.createServer({ maxHeaderSize: 1 << 20 }, (request, response) => {  // long scripts in the query
   const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  if (name === '/floor.html') {
+    response.writeHead(200, { 'Content-Type': 'text/html' });
+    response.end(floorPage);
+    return;
+  }
   const file = path.join(webDir, name === '/' ? 'index.html' : name);
   if (!file.startsWith(webDir + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
     response.writeHead(404);
@@ -949,16 +974,76 @@ async function frameTimes() {
   console.log(rows.join('\n'));
 }
 
+// ---- the browser's CPU: warping, idle, and the floor ------------------------------
+
+// CPU seconds used so far by the browser's processes, all of them.
+function browserCpuSeconds() {
+  const root = browser.process().pid;
+  const parent = new Map();
+  const used = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(pid), Number(fields[1]));
+      used.set(Number(pid), Number(fields[11]) + Number(fields[12]));
+    } catch (error) { /* gone meanwhile */ }
+  }
+  const inTree = (pid) => { for (let p = pid; p > 1; p = parent.get(p)) if (p === root) return true; return false; };
+  let ticks = 0;
+  for (const [pid, t] of used) if (inTree(pid)) ticks += t;
+  return ticks / 100;  // clock ticks of 10 ms
+}
+async function cpuShare(seconds) {
+  const began = browserCpuSeconds();
+  const start = Date.now();
+  await pause(seconds * 1000);
+  return (browserCpuSeconds() - began) / ((Date.now() - start) / 1000);
+}
+
+async function cpuCost() {
+  console.log(`== ${browserName}: the browser's CPU at 1280x800 (all its processes, 10 s each; measured, not asserted)`);
+  const page = await openPage({ intro: '0' });
+  await waitForState(page, ['ready'], 60000);
+  await page.keyboard.press('Enter');
+  await waitForText(page, (t) => t.includes('To Sun'));
+  await page.mouse.move(...at(await pictureBox(page), 320, 240));
+  const shown = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, cssw: r.width, cssh: r.height };
+  });
+  await page.keyboard.press(' ');
+  await pause(2000);
+  const warping = await cpuShare(10);
+  await page.keyboard.press(' ');
+  await pause(3000);
+  const idle = await cpuShare(10);
+  await page.close();
+  const floor = await browser.newPage();
+  await floor.setViewport({ width: 1280, height: 800 });
+  await floor.goto(origin + 'floor.html?' + new URLSearchParams(shown).toString());
+  await pause(2000);
+  const bare = await cpuShare(10);
+  await floor.close();
+  const percent = (v) => (100 * v).toFixed(1) + '%';
+  console.log(`  warping at 30 fps ${percent(warping)}, idle ${percent(idle)}; the floor (a bare ${shown.cssw}x${shown.cssh} canvas` +
+    ` receiving 30 pictures a second) ${percent(bare)}: ${(warping / bare).toFixed(2)} times the floor`);
+  return { warping, idle, bare };
+}
+
 // ---- the whole test -------------------------------------------------------------
 
 const only = process.env.VICINO_WEB_TEST_ONLY || '';  // 'timing' while tuning the build, 'phone' for the phone parts
 const browsers = (process.env.VICINO_BROWSERS || 'chromium,firefox').split(',');
-if (only !== 'timing' && only !== 'phone') await serverCompresses();
+if (!['timing', 'phone', 'cost'].includes(only)) await serverCompresses();
 for (const name of browsers) {
   browserName = name;
   browser = await launch(name);
   try {
-    if (only === 'phone') {
+    if (only === 'cost') {
+      await cpuCost();
+    } else if (only === 'phone') {
       await windowSizesAndLayout();
       await touchPhone();
       await desktopSkip();
@@ -981,8 +1066,9 @@ for (const name of browsers) {
       await linkToView();
       await buttonsWhileNothingRuns();
       if (name === 'chromium') await screenshots();
+      await cpuCost();
     }
-    if (name === 'chromium' && only !== 'interactive' && only !== 'phone') await frameTimes();
+    if (name === 'chromium' && !['interactive', 'phone', 'cost'].includes(only)) await frameTimes();
   } catch (error) {
     fail('the test stopped: ' + (error && error.stack || error));
   }
