@@ -249,7 +249,7 @@ StarIndex pickStar() {
             } else {
                 active = static_cast<int16_t>(active == pickerColumnCount - 1 ? 0 : active + 1);
             }
-            pickerActiveColumn = active;
+            pickerActiveColumn = active;  // the page follows the switch
         } else {
             cursor[active] = movePickerCursor(cursor[active], k, active);
         }
@@ -257,7 +257,7 @@ StarIndex pickStar() {
         if (k == keyEnter) break;
     }
 
-    pickerActiveColumn = -1;
+    pickerActiveColumn = -1;  // closed: a tap is the sky's again
     textOnVisibleFrame = 0;
     centrePointer();
     return pickerList[cursor[active]];

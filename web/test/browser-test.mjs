@@ -758,6 +758,26 @@ async function touchPhone() {
   check(!/Warp/.test(text.split('\n').find((l) => l.includes('To Sun')) || ''), 'a second long press did not stop the warp');
   check(await page.evaluate(() => window.scrollX === 0 && window.scrollY === 0), 'touching the picture scrolled the page');
 
+  // A finger held at the left edge turns the view; lifted, the turning stops.
+  check(await settles(page), 'the view did not settle after the warp');
+  const still = await pictureOf(page);
+  await fingerDown(page, box.x + 6, box.y + box.height / 2);
+  await pause(1500);
+  const turned = differentPixels(still, await pictureOf(page));
+  await fingerUp(page);
+  check(turned > 100, 'a finger held at the left edge did not turn the view');
+  check(await settles(page), 'the view kept turning after the finger left the edge');
+
+  // A double tap is a double click: a journey (a single tap only turns).
+  const toSun = (t) => (t.split('\n').find((l) => l.includes('To Sun')) || '').replace(/Warp/, '').trim();
+  const before = toSun(await screenText(page));
+  await tap(page, ...at(box, 500, 150));
+  await pause(120);
+  await tap(page, ...at(box, 500, 150));
+  text = await waitForText(page, (t) => toSun(t) !== before, 8000);
+  check(toSun(text) !== before, 'a double tap did not travel: ' + before);
+  await settles(page);
+
   // The page text under the picture: the panel's lines, large enough to read.
   await settles(page);
   await pause(500);
@@ -778,7 +798,8 @@ async function touchPhone() {
   text = await waitForText(page, (t) => /Center *: Vega /.test(t), 15000);
   check(/Center *: Vega /.test(text), '"Go to star" with Vega did not fly there: ' + panelLines(text).join(' | '));
   check(await page.$eval('#star-names', (e) => e.options.length > 1000), 'the "Go to star" field has no names to suggest');
-  ok('touch at 390x844: Skip by a tap, a tap in the Goto list, long presses for the warp, the page text, "Go to star"');
+  ok('touch at 390x844: Skip by a tap, a tap in the Goto list, long presses for the warp, a finger at the edge, ' +
+    'a double tap, the page text, "Go to star"');
   await page.close();
 }
 
