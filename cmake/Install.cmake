@@ -40,7 +40,16 @@ install(FILES ${CMAKE_BINARY_DIR}/data/vicinoscope.6 DESTINATION ${CMAKE_INSTALL
 
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/data/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/docs/opening-view.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The pictures the README shows (relative links only), each in its folder
+# beside the README, so that the installed README has no broken picture;
+# tools/readme_links.py checks the installed copy.
+file(READ ${CMAKE_SOURCE_DIR}/README.md readme_text)
+string(REGEX MATCHALL "!\\[[^]\n]*\\]\\([^):# \n]+" readme_pictures "${readme_text}")
+foreach(picture IN LISTS readme_pictures)
+  string(REGEX REPLACE ".*\\(" "" picture "${picture}")
+  get_filename_component(picture_dir ${picture} DIRECTORY)
+  install(FILES ${CMAKE_SOURCE_DIR}/${picture} DESTINATION ${CMAKE_INSTALL_DOCDIR}/${picture_dir})
+endforeach()
 
 # The Debian package. Its dependencies are found by dpkg-shlibdeps from the
 # binary; its changelog is made from the version and date above.

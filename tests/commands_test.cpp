@@ -14,15 +14,15 @@
 #include "display/video_modes.h"
 #include "flight/motion.h"
 #include "geometry/view_state.h"
+#include "hosts/host.h"
+#include "hosts/run.h"
 #include "journeys/travel.h"
+#include "machine/keyboard.h"
+#include "machine/mouse_driver.h"
+#include "machine/video.h"
 #include "overlay/command_bar.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/run.h"
-#include "platform/video.h"
 #include "projection/projection.h"
 #include "shell/commands.h"
 #include "shell/main_loop.h"
@@ -563,6 +563,8 @@ TEST_F(ExitDialogTest, KeyAnswers) {
         {"n", 'n', false},
         {"Alt-F7 reads as its scan code 110, an n", 256 + 110, false},
         {"Alt-X reads as its scan code 45", altX, true},
+        {"Esc leaves too: only N and n stay", 27, true},
+        {"any other letter", 'q', true},
     };
     atKeyboardPoll = answerAtKeyboardPoll;
     for (const AnswerCase& c : cases) {

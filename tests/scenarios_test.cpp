@@ -10,10 +10,11 @@
 #include "display/screen_text.h"
 #include "flight/motion.h"
 #include "geometry/view_state.h"
+#include "hosts/run.h"
 #include "journeys/travel.h"
+#include "machine/hooks.h"
+#include "machine/mouse_driver.h"
 #include "overlay/status_lines.h"
-#include "platform/mouse_driver.h"
-#include "platform/run.h"
 #include "projection/projection.h"
 #include "shell/main_loop.h"
 #include "support/harness.h"
@@ -136,6 +137,37 @@ TEST(Scenarios, GotoTheStarAlreadyReachedKeepsThePointer) {
     EXPECT_TRUE(mousePointerVisible());
     run("G<Right><Enter>G<Right><Enter><Tab>");
     EXPECT_TRUE(mousePointerVisible()) << "and later frames leave it shown";
+}
+
+// The picker draws its list straight onto the visible screen; whatever the
+// journey after the choice draws, or does not draw, the normal screen must
+// come back: the command bar in row 0, not the list's first row.
+TEST(Scenarios, AChosenStarAlwaysRepaintsThePickersList) {
+    struct Case {
+        const char* what;
+        std::string script;
+        void (*setup)();
+    };
+    const Case cases[] = {
+        {"Goto the star the camera is already at (a journey of no length)",
+         "S<frames 5>G<frames 5><Enter><frames 30>", nullptr},
+        {"the same, Goto clicked on the command bar and the star clicked",
+         "S<frames 5><move 20 50><click><frames 5><click><frames 30>", nullptr},
+        {"Find the star the camera stands on (no turn to draw)", "F<frames 5><Enter><frames 30>",
+         [] { cameraPosition = targetPosition; }},
+        {"Find the star ahead (a turn of one frame)", "S<frames 5>F<frames 5><Enter><frames 30>", nullptr},
+        {"Goto a distant star", "G<Right><Enter><frames 30>", nullptr},
+        {"Goto cancelled", "G<frames 5><Esc><frames 30>", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = runScript(opening + c.script, {}, c.setup);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(readTextRow(0, 0, 10), "AntiClock ");
+        EXPECT_EQ(readTextRow(0, 8, 10), "Bland     ") << "the list's second row is gone too";
+        EXPECT_EQ(readTextRow(0, panelBaseY, 6), "To Sun") << "and its rows across the status panel";
+        EXPECT_TRUE(mousePointerVisible());
+    }
 }
 
 TEST(Scenarios, GotoCancelledChangesNothing) {

@@ -193,8 +193,8 @@ def main():
         finally:
             path.write_text(original)
         print(f"{verdict:>15}  {m['name']}", flush=True)
-    # Leave the copy built as the tree is, for the next run.
-    build(build_dir, all_tests, log, args.jobs)
+    # No rebuild to leave the copy as the tree is: each put-back file is newer
+    # than the object built from its mutant, so the next build redoes it anyway.
 
     print(f"{len(mutants)} mutants in {time.monotonic() - started:.0f} s; log in {log}")
     for name in survivors:

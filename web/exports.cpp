@@ -8,11 +8,11 @@
 #include "catalog/catalog.h"
 #include "display/screen_text.h"
 #include "flight/flight_state.h"
+#include "hosts/host.h"
+#include "hosts/key_reference_overlay.h"
+#include "hosts/run.h"
+#include "machine/mouse_driver.h"
 #include "overlay/picker.h"
-#include "platform/host.h"
-#include "platform/key_reference_overlay.h"
-#include "platform/mouse_driver.h"
-#include "platform/run.h"
 #include "shell/state_file.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include "flight/motion.h"
 #include "geometry/view_state.h"
 #include "journeys/travel.h"
+#include "machine/key_codes.h"
+#include "machine/services.h"
 #include "overlay/command_bar.h"
 #include "overlay/labels.h"
 #include "overlay/picker.h"
 #include "overlay/status_lines.h"
-#include "platform/key_codes.h"
-#include "platform/services.h"
 #include "projection/projection.h"
 #include "render/figure_lines.h"
 #include "render/scene.h"
@@ -343,13 +343,13 @@ StarIndex chooseStar() {
     return pickStar();
 }
 
-// A journey that drew nothing (the camera already at its arrival point)
-// leaves the pointer hidden; bring it back so hides and shows stay paired.
-void showPointerIfStillHidden() {
-    if (mouseAlreadyHidden != 0) {
-        showPointer();
-        mouseAlreadyHidden = 0;
-    }
+// The picker leaves its list on the visible screen and the pointer hidden.
+// A journey that drew no frame (the camera already at its arrival point, or
+// standing on the star it was to face) removed neither, so the main loop's
+// redraw must repaint the screen; that frame also shows the pointer again.
+void redrawUnlessJourneyDrew() {
+    if (mouseAlreadyHidden != 0) return;
+    noRedraw();
 }
 
 void gotoKey() {
@@ -357,8 +357,7 @@ void gotoKey() {
     if (star == noStar) return;
     travelToStar(star, travelSteps);
     warpDirection = cameraFrame.forward;
-    showPointerIfStillHidden();
-    noRedraw();
+    redrawUnlessJourneyDrew();
 }
 
 void findKey() {
@@ -369,8 +368,7 @@ void findKey() {
     faceUnlessHere(fromStar(star));
     trackedStar = noStar;
     warpDirection = cameraFrame.forward;
-    showPointerIfStillHidden();
-    noRedraw();
+    redrawUnlessJourneyDrew();
 }
 
 void startExplore(const Vector& heading, uint8_t backward) {
