@@ -759,17 +759,23 @@ async function touchPhone() {
   check(await page.evaluate(() => window.scrollX === 0 && window.scrollY === 0), 'touching the picture scrolled the page');
 
   // A finger held at the left edge turns the view; lifted, the turning stops.
+  // A turn in place: the distance to the Sun stays as it was, and no warp starts.
+  const toSun = (t) => {
+    const line = t.split('\n').find((l) => l.includes('To Sun')) || '';
+    return ((/To Sun *: *([\d.]+ \w+)/.exec(line) || [])[1] || '?') + (/Warp/.test(line) ? ' warping' : '');
+  };
   check(await settles(page), 'the view did not settle after the warp');
   const still = await pictureOf(page);
+  const place = toSun(await screenText(page));
   await fingerDown(page, box.x + 6, box.y + box.height / 2);
   await pause(1500);
   const turned = differentPixels(still, await pictureOf(page));
   await fingerUp(page);
-  check(turned > 100, 'a finger held at the left edge did not turn the view');
+  check(turned > 100 && toSun(await screenText(page)) === place,
+    `a finger held at the left edge did not turn the view in place (${turned} pixels changed; ${toSun(await screenText(page))})`);
   check(await settles(page), 'the view kept turning after the finger left the edge');
 
   // A double tap is a double click: a journey (a single tap only turns).
-  const toSun = (t) => (t.split('\n').find((l) => l.includes('To Sun')) || '').replace(/Warp/, '').trim();
   const before = toSun(await screenText(page));
   await tap(page, ...at(box, 500, 150));
   await pause(120);
