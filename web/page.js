@@ -1,12 +1,15 @@
 // The page around the program: reads the query into a command line, loads
 // the WebAssembly build, shows its pictures on the canvas, queues key and
-// mouse events for the web host (src/hosts/web_host.cpp), and keeps the
-// page's own parts: the start and end layers, the key reference screen,
-// fullscreen, the PNG, the command buttons, the layout and the pause while
-// the tab is hidden.
+// mouse events (and touches, made into them) for the web host
+// (src/hosts/web_host.cpp), and keeps the page's own parts: the start and
+// end layers, the Skip control, the key reference screen, fullscreen, the
+// PNG, the command buttons, "Go to star", "Link to this view", the page text
+// under an upright phone's picture, the layout and the pause while the tab
+// is hidden.
 //
 // Query parameters: mode (e, v or 8), cpu (386, 286, 8086), fps, adapter,
-// memory, fpu=0, mouse=0, intro=0 or 1; for tests, script=TEXT runs the
+// memory, fpu=0, mouse=0, intro=0 or 1, view=13 numbers (a place made by
+// "Link to this view"); for tests, script=TEXT runs the
 // script on the virtual clock exactly like --headless (frames=N adds
 // --max-frames), and the finished screen is left in window.vicinoscopeResult.
 'use strict';
