@@ -2,6 +2,7 @@
 // return, and what the columns look like on the screen.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <initializer_list>
 #include <set>
 #include <vector>
@@ -195,6 +196,7 @@ constexpr uint16_t wait(uint16_t ms) { return static_cast<uint16_t>(0x8000 | ms)
 constexpr uint16_t lapse = wait(1100), backspace = 8;
 std::vector<uint16_t> typing;
 size_t typed = 0;
+std::vector<int> columnsSeen;  // pickerActiveColumn at each keyboard poll
 
 class PickerSearchTest : public PickerTest {
 protected:
@@ -204,6 +206,7 @@ protected:
         typing.clear();
         typed = 0;
         atKeyboardPoll = [](int) {
+            columnsSeen.push_back(pickerActiveColumn);
             if (keyboardHasKey() || typed >= typing.size()) return;
             const uint16_t k = typing[typed++];
             if (k & 0x8000) {
@@ -289,6 +292,53 @@ TEST_F(PickerSearchTest, TypingMovesTheCursorToAMatchingName) {
         EXPECT_EQ(pick(c.keys), pickerList[c.position]) << c.what;
         EXPECT_EQ(typed, c.keys.size()) << c.what << ": every key taken";
     }
+}
+
+TEST_F(PickerSearchTest, TheActiveColumnIsKnownWhileThePickerRunsOnly) {
+    EXPECT_EQ(pickerActiveColumn, -1);
+    const uint16_t keys[][6] = {{right, right, left, left, left, enter}, {left, right, right, esc, 0, 0}};
+    const std::vector<int> expected[] = {{0, 1, 2, 1, 0, 4}, {0, 4, 0, 1}};
+    for (int run = 0; run < 2; ++run) {
+        columnsSeen.clear();
+        typing.clear();
+        for (uint16_t k : keys[run])
+            if (k != 0) typing.push_back(k);
+        typed = 0;
+        (void)pickStar();
+        // At least one poll before each key; adjacent duplicates are the same wait.
+        std::vector<int> distinct;
+        for (int c : columnsSeen)
+            if (distinct.empty() || distinct.back() != c) distinct.push_back(c);
+        EXPECT_EQ(distinct, expected[run]) << run;
+        EXPECT_EQ(pickerActiveColumn, -1) << run;
+    }
+}
+
+// The page's "Go to star" types a name padded to the entry's 16 characters,
+// which passes over a longer name that starts the same and comes first.
+TEST_F(PickerSearchTest, ANamePaddedToSixteenCharactersFindsThatVeryEntry) {
+    int found = 0;
+    for (int c = 0; c < pickerColumnCount && found < 3; ++c) {
+        for (int p = pickerColumnStart[c] + 1; p < pickerColumnEnd[c] && found < 3; ++p) {
+            std::string name = entryText(p);
+            name.erase(name.find_last_not_of(' ') + 1);
+            if (name.empty() || !std::isalnum(static_cast<unsigned char>(name[0]))) continue;
+            bool longerFirst = false;
+            for (int q = pickerColumnStart[c]; q < p && !longerFirst; ++q) {
+                const std::string other = entryText(q);
+                longerFirst = other.compare(0, name.size(), name) == 0 && other[name.size()] != ' ';
+            }
+            if (!longerFirst) continue;
+            std::vector<uint16_t> keys(static_cast<size_t>(c), right);
+            for (char ch : padded(name)) keys.push_back(static_cast<uint8_t>(ch));
+            keys.push_back(enter);
+            typing = keys;
+            typed = 0;
+            EXPECT_EQ(pickStar(), pickerList[p]) << name << " in column " << c;
+            ++found;
+        }
+    }
+    EXPECT_GT(found, 0) << "no name in the lists has a longer one before it";
 }
 
 TEST_F(PickerSearchTest, TheTypedPartShowsInTheCursorRowUntilThePause) {

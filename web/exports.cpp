@@ -5,17 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog.h"
 #include "display/screen_text.h"
 #include "flight/flight_state.h"
 #include "hosts/host.h"
 #include "hosts/key_reference_overlay.h"
 #include "hosts/run.h"
+#include "machine/mouse_driver.h"
+#include "overlay/picker.h"
+#include "shell/state_file.h"
 
 namespace {
 std::vector<uint8_t> pixels;
 int width = 0, height = 0;
 std::string text;
 std::vector<uint8_t> reference;
+std::string viewText;
+std::string viewProblem;
+std::string names;
 }  // namespace
 
 extern "C" {
@@ -61,6 +68,48 @@ const uint8_t* vicinoscopeKeyReferencePixels() {
 // The warp speed level, 0..9 (shown as 1..10), for the page's faster and
 // slower buttons, which type the digit of the next level.
 int vicinoscopeSpeedLevel() { return speedLevel; }
+
+// The camera as a --state file gives it, for the page's "Link to this view".
+const char* vicinoscopeViewState() {
+    viewText = viewStateJson();
+    return viewText.c_str();
+}
+
+// "" when `json` is a view --view would take, else why not: the page checks
+// a link's view before it starts the program with it.
+const char* vicinoscopeCheckView(const char* json) {
+    SavedView view;
+    viewProblem = readSavedView(json, view);
+    return viewProblem.c_str();
+}
+
+// The picker's active column while Find or Goto is open, else -1.
+int vicinoscopePickerColumn() { return pickerActiveColumn; }
+
+// Every entry of the picker's columns as "column<TAB>name" lines, names
+// without their padding: the suggestions of the page's "Go to star" field.
+const char* vicinoscopePickerNames() {
+    if (names.empty()) {
+        char entry[pickerEntryChars + 1];
+        for (int c = 0; c < pickerColumnCount; ++c) {
+            for (int p = pickerColumnStart[c]; p < pickerColumnEnd[c]; ++p) {
+                formatPickerEntry(static_cast<int16_t>(p), entry);
+                std::string name(entry);
+                name.erase(name.find_last_not_of(' ') + 1);
+                if (name.empty()) continue;
+                names.append(std::to_string(c)).append("\t").append(name).append("\n");
+            }
+        }
+    }
+    return names.c_str();
+}
+
+// 1 while the program's pointer shows, 0 while it is hidden, -1 without a
+// mouse: the opening flight is the time before it first shows.
+int vicinoscopePointerShown() {
+    if (!mouseDriver.installed) return -1;
+    return mousePointerVisible() ? 1 : 0;
+}
 
 // Frames presented since the run began.
 double vicinoscopeFramesShown() { return static_cast<double>(presentedFrameCount()); }

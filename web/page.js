@@ -1,12 +1,15 @@
 // The page around the program: reads the query into a command line, loads
 // the WebAssembly build, shows its pictures on the canvas, queues key and
-// mouse events for the web host (src/hosts/web_host.cpp), and keeps the
-// page's own parts: the start and end layers, the key reference screen,
-// fullscreen, the PNG, the command buttons, the layout and the pause while
-// the tab is hidden.
+// mouse events (and touches, made into them) for the web host
+// (src/hosts/web_host.cpp), and keeps the page's own parts: the start and
+// end layers, the Skip control, the key reference screen, fullscreen, the
+// PNG, the command buttons, "Go to star", "Link to this view", the page text
+// under an upright phone's picture, the layout and the pause while the tab
+// is hidden.
 //
 // Query parameters: mode (e, v or 8), cpu (386, 286, 8086), fps, adapter,
-// memory, fpu=0, mouse=0, intro=0 or 1; for tests, script=TEXT runs the
+// memory, fpu=0, mouse=0, intro=0 or 1, view=13 numbers (a place made by
+// "Link to this view"); for tests, script=TEXT runs the
 // script on the virtual clock exactly like --headless (frames=N adds
 // --max-frames), and the finished screen is left in window.vicinoscopeResult.
 'use strict';
@@ -14,14 +17,13 @@
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
-  const column = document.getElementById('column');
+  const side = document.getElementById('side');
   const statusLine = document.getElementById('status');
   const startLayer = document.getElementById('start');
   const startButton = document.getElementById('start-button');
   const endLayer = document.getElementById('end');
   const endText = document.getElementById('end-text');
   const againButton = document.getElementById('again');
-  const reference = document.getElementById('reference');
   const keysDetails = document.getElementById('keys');
   const screenContext = canvas.getContext('2d', { alpha: false });
   const headless = params.has('script');
@@ -31,13 +33,26 @@
   let runtimeReady = false;
   let startWanted = false;  // clicked before the program had loaded
   let presents = 0;         // pictures presented, for the test of the hidden tab
+  // A touch screen gets touch wording, the page text under an upright
+  // picture, and no "press any key".
+  let touchScreen = (window.matchMedia && matchMedia('(pointer: coarse)').matches) || navigator.maxTouchPoints > 0;
+  function noteTouch(on) {
+    touchScreen = on;
+    document.body.classList.toggle('touch', on);
+    document.getElementById('start-button').textContent = on ? 'Tap to start' : 'Click to start';
+    document.querySelector('#start .small').hidden = on;
+  }
+  noteTouch(touchScreen);
 
   function say(text) { statusLine.textContent = text; }
   function setState(next) {
     state = next;
     document.body.dataset.vicinoscope = next;
     // The command buttons type into a running program only.
-    for (const button of document.querySelectorAll('#commands button')) button.disabled = next !== 'running' || headless;
+    const idle = next !== 'running' || headless;
+    for (const button of document.querySelectorAll('#commands button, #link-button, #png-button, #go-button')) {
+      button.disabled = idle;
+    }
     updateStatus();
   }
 
@@ -46,14 +61,14 @@
     say('This browser cannot run WebAssembly, which Vicinoscope needs. ' +
         'A current Firefox, Chromium, Edge or Safari can, unless WebAssembly was switched off.');
     document.body.dataset.vicinoscope = 'no-webassembly';
+    for (const button of document.querySelectorAll('button')) button.disabled = true;
     return;
   }
 
   // ---- the picture: exact at 640 x 480, shown scaled ----------------------
-  // The program's picture stays in an off-page canvas; the page's canvas has
-  // as many pixels as it covers on the screen. Whole-number scales repeat
-  // pixels; other scales first repeat them up to the next whole number and
-  // then reduce smoothly, so every line of the picture keeps the same width.
+  // The program's picture stays in an off-page canvas. Whole-number scales
+  // repeat pixels; other scales first repeat them up to the next whole
+  // number and then reduce smoothly, so every line keeps the same width.
 
   const picture = document.createElement('canvas');
   picture.width = 640;
@@ -63,12 +78,13 @@
   composed.width = 640;
   composed.height = 480;
   const composedContext = composed.getContext('2d', { alpha: false });
-  const enlarged = document.createElement('canvas');  // the whole-number step of an uneven scale
-  const enlargedContext = enlarged.getContext('2d', { alpha: false });
   let referenceScreen = null;  // canvas with the key reference, made on first use
   let helpShown = false;
-  let view = { width: 640, height: 480, whole: true };
 
+  // The page's canvas holds the picture at a whole multiple of its pixels,
+  // drawn without smoothing; where the picture is shown at an uneven size
+  // the browser reduces that canvas smoothly to it as it composes the page
+  // (the sharp bilinear way), which costs no drawing of the page's own.
   function draw() {
     let source = picture;
     if (helpShown && referenceScreen) {
@@ -76,103 +92,135 @@
       composedContext.drawImage(referenceScreen, 0, 0);
       source = composed;
     }
-    if (view.whole) {
-      screenContext.imageSmoothingEnabled = false;
-      screenContext.drawImage(source, 0, 0, view.width, view.height);
-      return;
-    }
-    const factor = Math.max(1, Math.ceil(view.width / 640));
-    if (enlarged.width !== 640 * factor) {
-      enlarged.width = 640 * factor;
-      enlarged.height = 480 * factor;
-    }
-    enlargedContext.imageSmoothingEnabled = false;
-    enlargedContext.drawImage(source, 0, 0, enlarged.width, enlarged.height);
-    screenContext.imageSmoothingEnabled = true;
-    screenContext.imageSmoothingQuality = 'high';
-    screenContext.drawImage(enlarged, 0, 0, view.width, view.height);
+    screenContext.imageSmoothingEnabled = false;
+    screenContext.drawImage(source, 0, 0, canvas.width, canvas.height);
   }
 
   // The largest scale that fits, in device pixels: a whole number when that
-  // keeps at least three quarters of the size, else the exact fit.
-  function chooseScale(fit) {
+  // keeps at least three quarters of the size, else the exact fit (always
+  // the exact fit when the picture is to fill the width).
+  function chooseScale(fit, fill) {
     const dpr = window.devicePixelRatio || 1;
     const device = fit * dpr;
     const whole = Math.floor(device + 1e-6);
-    if (whole >= 1 && whole / device >= 0.75) return { device: whole, whole: true };
-    return { device, whole: false };
+    if (!fill && whole >= 1 && whole / device >= 0.75) return { device: whole, whole: true };
+    return { device, whole: Math.abs(device - Math.round(device)) < 1e-6 };
   }
 
   function applyScale(scale) {
     const dpr = window.devicePixelRatio || 1;
-    const width = Math.max(64, Math.round(640 * scale.device));
+    const width = Math.max(64, Math.floor(640 * scale.device + 1e-6));
     const height = Math.round(width * 3 / 4);
     canvas.style.width = width / dpr + 'px';
     canvas.style.height = height / dpr + 'px';
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    const factor = Math.max(1, scale.whole ? Math.round(scale.device) : Math.ceil(scale.device - 1e-6));
+    if (canvas.width !== 640 * factor) {
+      canvas.width = 640 * factor;
+      canvas.height = 480 * factor;
     }
-    view = { width, height, whole: scale.whole };
+    stage.classList.toggle('compact', height / dpr < 330);
     draw();
   }
 
-  const pageMargin = 8;   // the body's margin on each side
-  const ringRoom = 10;    // the focus ring outside the picture, both sides
-  const gap = 16;         // between the picture's column and the key list
+  // The arrangement: the picture always takes the largest 4:3 area the
+  // window leaves after at most the one-line header; the rest goes beside
+  // it where there is room for a column of buttons, over its right edge as
+  // translucent buttons where there is not (a phone on its side), or below
+  // it in an upright window, where the page scrolls. Nothing here depends on
+  // the buttons' own height, so the arrangement cannot feed back on itself.
+  const headerHeight = 22;
+  const sideMinimum = 170;   // the narrowest column of buttons beside the picture
+  const sideMaximum = 600;   // the key list's width
+  const overlayWidth = 150;  // the buttons over the picture's edge
+  const gap = 12;
+  let arrangement = '';
 
-  // Where the picture's CSS scale goes in one arrangement: its column, the
-  // chrome above and below it (whose height depends on the column's width).
-  function fitFor(beside) {
-    document.body.classList.toggle('beside', beside);
-    const viewportWidth = document.documentElement.clientWidth;
-    const viewportHeight = window.innerHeight;
-    const besideWidth = beside ? reference.offsetWidth + gap : 0;
-    const availableWidth = viewportWidth - 2 * pageMargin - ringRoom - besideWidth;
-    let width = availableWidth;
-    let scale = null;
-    for (let pass = 0; pass < 3; ++pass) {
-      column.style.width = Math.max(200, width + ringRoom) + 'px';
-      const chrome = column.offsetHeight - stage.offsetHeight + document.querySelector('header').offsetHeight;
-      const fit = Math.max(0.1, Math.min(availableWidth / 640, (viewportHeight - 2 * pageMargin - chrome - ringRoom) / 480));
-      scale = chooseScale(fit);
-      width = Math.round(640 * scale.device) / (window.devicePixelRatio || 1);
-    }
-    return scale;
+  // A scrollbar that comes or goes with the new arrangement changes the
+  // width it was made for: then once more.
+  function layout() {
+    const width = document.documentElement.clientWidth;
+    arrange();
+    if (document.documentElement.clientWidth !== width) arrange();
   }
 
-  function layout() {
-    if (document.fullscreenElement === stage || document.webkitFullscreenElement === stage) {
+  function arrange() {
+    const body = document.body;
+    if (fullscreenElement() === stage) {
       const fit = Math.min(window.innerWidth / 640, window.innerHeight / 480);
       applyScale(chooseScale(fit));
       return;
     }
-    const wasOpen = keysDetails.open;
-    const below = fitFor(false);
-    keysDetails.open = true;  // measured at its full width
-    const beside = fitFor(true);
-    // The key list beside the picture when the picture keeps at least its own
-    // size and most of what it would have alone; otherwise it folds away
-    // under the picture.
-    const useBeside = beside.device >= (window.devicePixelRatio || 1) && beside.device >= 0.65 * below.device;
-    const changed = keysDetails.dataset.arranged !== String(useBeside);
-    keysDetails.open = useBeside || (!changed && wasOpen);
-    keysDetails.dataset.arranged = String(useBeside);
-    const chosen = useBeside ? beside : fitFor(false);
-    applyScale(chosen);
-    column.style.width = canvas.getBoundingClientRect().width + ringRoom + 'px';
+    const width = document.documentElement.clientWidth;
+    const height = window.innerHeight;
+    let next;
+    let fit;
+    let pad = 0;
+    let ring = 0;
+    let sideWidth = 0;
+    const headerShown = height >= 400;
+    if (width < height || width < 480) {
+      next = 'tall';
+      fit = Math.min(width / 640, Math.max(0.1, (height - headerHeight) / 480));
+    } else {
+      // Roomy windows keep a margin and the focus ring outside the picture.
+      if (height >= 560) { pad = 4; ring = 6; }
+      const heightFit = Math.max(0.1, (height - (headerShown ? headerHeight : 0) - 2 * pad - ring - 1) / 480);
+      const room = width - 2 * pad - ring - gap - 640 * heightFit;
+      const widthFit = (width - 2 * pad - ring - gap - sideMinimum) / 640;
+      if (room >= sideMinimum) {
+        next = 'beside';
+        fit = heightFit;
+      } else if (widthFit >= heightFit) {
+        next = 'beside';
+        fit = widthFit;
+      } else {
+        next = 'overlay';
+        fit = Math.min(heightFit, (width - 2 * pad - ring) / 640);
+      }
+    }
+    body.classList.toggle('tall', next === 'tall');
+    body.classList.toggle('beside', next === 'beside');
+    body.classList.toggle('overlay', next === 'overlay');
+    body.classList.toggle('no-header', next !== 'tall' && !headerShown);
+    body.style.padding = next === 'tall' ? '0' : pad + 'px';
+    stage.style.margin = ring / 2 + 'px';
+    applyScale(chooseScale(fit, next === 'tall'));
+    const shown = canvas.getBoundingClientRect();
+    side.style.position = side.style.left = side.style.top = '';
+    if (next === 'beside') {
+      sideWidth = Math.min(sideMaximum, width - 2 * pad - ring - gap - shown.width - 1);
+      side.style.width = sideWidth + 'px';
+      side.style.maxHeight = Math.max(100, height - 2 * pad - (headerShown ? headerHeight : 0)) + 'px';
+    } else if (next === 'overlay') {
+      side.style.width = overlayWidth + 'px';
+      side.style.maxHeight = '';
+    } else {
+      side.style.width = side.style.maxHeight = '';
+    }
+    // The key list opens where it fits beside the picture, and folds away
+    // elsewhere (the visitor may open it again).
+    if (arrangement !== next + (sideWidth >= 520)) {
+      keysDetails.open = next === 'beside' && sideWidth >= 520;
+      arrangement = next + (sideWidth >= 520);
+    }
     alignToDevicePixels();
+    if (next === 'overlay') {
+      const box = stage.getBoundingClientRect();
+      // As far right as the window goes: over the picture's edge only as much as it must.
+      side.style.left = Math.max(box.right, width) + window.scrollX - overlayWidth + 'px';
+      side.style.top = box.top + window.scrollY + 'px';
+    }
   }
 
   // A picture that starts between two device pixels would be resampled by
   // the browser: the page moves it to the next whole pixel.
   function alignToDevicePixels() {
     const dpr = window.devicePixelRatio || 1;
-    stage.style.marginLeft = stage.style.marginTop = '0px';
+    stage.style.left = stage.style.top = '0px';
     const box = canvas.getBoundingClientRect();
     const shift = (v) => (Math.ceil(v * dpr - 1e-3) - v * dpr) / dpr;
-    stage.style.marginLeft = shift(box.left + window.scrollX) + 'px';
-    stage.style.marginTop = shift(box.top + window.scrollY) + 'px';
+    stage.style.left = shift(box.left + window.scrollX) + 'px';
+    stage.style.top = shift(box.top + window.scrollY) + 'px';
   }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
@@ -204,10 +252,18 @@
     } else {
       // The opening flight plays once per visitor (and below a 386 never);
       // intro=1 asks for it again, intro=0 never shows it.
+      // A link to a view starts there, as --view does, without the flight.
       const intro = params.get('intro');
-      const flight = intro === '1' || (intro !== '0' && !again && !introSeen());
-      if (!flight) args.push('--no-intro');
-      else if (!params.has('cpu') || params.get('cpu') === '386') rememberIntro();
+      const flight = !linkedView && (intro === '1' || (intro !== '0' && !again && !introSeen()));
+      if (linkedView) {
+        Module.FS.writeFile('/view.json', linkedView);
+        args.push('--view', '/view.json');
+      } else if (!flight) {
+        args.push('--no-intro');
+      } else if (!params.has('cpu') || params.get('cpu') === '386') {
+        rememberIntro();
+      }
+      opening = flight ? 'waiting' : 'off';
     }
     if (params.has('mode')) args.push(params.get('mode'));
     return args;
@@ -252,6 +308,7 @@
       pictureContext.putImageData(new ImageData(bytes, width, height), 0, 0);
       ++presents;
       draw();
+      afterPresent();
     },
     now() {
       return (hiddenSince >= 0 ? hiddenSince : performance.now()) - hiddenTotal;
@@ -416,7 +473,7 @@
   // inside the edge, where it turns nothing.
 
   const nearEdge = 24;  // CSS pixels beyond the picture that still count as its edge
-  const background = new Set([canvas, stage, column, document.querySelector('main'), document.body,
+  const background = new Set([canvas, stage, document.querySelector('main'), document.body,
     document.documentElement]);
   let motionX = 0;
   let motionY = 0;
@@ -531,6 +588,7 @@
     goto: () => typeKey('G'),
     escape: () => typeKey('Escape', 'Escape'),
     keys: () => showHelp(!helpShown),
+    link: linkToView,
     fullscreen: toggleFullscreen,
     png: savePicture,
   };
@@ -548,16 +606,398 @@
     });
   }
 
+
+  // ---- the opening flight: its hint and the Skip control ---------------------
+  // The program shows its pointer first when the flight is over; until then
+  // (and once a few frames are out) the page offers to skip it, as the
+  // window's title does.
+
+  const openingTitle = 'Vicinoscope - type o then k to skip';
+  const plainTitle = document.title;
+  const skipButton = document.getElementById('skip');
+  let opening = 'off';  // 'waiting' (a flight may play), 'on' (it plays), 'off'
+  const openingHintFrames = 5;
+
+  function followOpening() {
+    if (opening === 'off' || !running) return;
+    const shown = Module._vicinoscopePointerShown();
+    const started = Module._vicinoscopeFramesShown() >= openingHintFrames;
+    let next = opening;
+    // Over once the pointer is out; without a mouse nothing tells, so no offer.
+    if (shown === 1 || (shown === -1 && started)) next = 'off';
+    else if (shown === 0 && started) next = 'on';
+    if (next === opening) return;
+    opening = next;
+    skipButton.hidden = opening !== 'on';
+    updateStatus();
+  }
+  function skipOpening() {
+    typeKey('o');
+    typeKey('k');
+    canvas.focus({ preventScroll: true });
+  }
+  skipButton.addEventListener('mousedown', (event) => event.preventDefault());
+  skipButton.addEventListener('click', skipOpening);
+
+  // ---- the page text under an upright picture ------------------------------
+  // The status panel's lines and the label under the finger, read from the
+  // screen, in letters a phone can show; once an animation frame at most.
+
+  const pageText = document.getElementById('page-text');
+  let pageTextDue = false;
+  let fingerPlace = null;  // the last touch, on the 640 x 480 picture
+
+  function afterPresent() {
+    followOpening();
+    if (pageTextDue || pageText.offsetParent === null) return;
+    pageTextDue = true;
+    requestAnimationFrame(updatePageText);
+  }
+
+  function screenListing() {
+    const rows = [];
+    const labels = [];
+    for (const line of Module.UTF8ToString(Module._vicinoscopeScreenText()).split('\n')) {
+      let m = /^(\d+): (.*)$/.exec(line);
+      if (m) { rows.push({ y: Number(m[1]), text: m[2] }); continue; }
+      m = /^(\d+),(\d+): (.*)$/.exec(line);
+      if (m) labels.push({ x: Number(m[1]), y: Number(m[2]), text: m[3] });
+    }
+    return { rows, labels };
+  }
+
+  // The program's screen is 480 rows, or 350 on EGA (shown at 4:3 all the same).
+  let screenRows = 0;
+  function screenHeight() {
+    if (!screenRows) {
+      Module._vicinoscopeScreenPixels();
+      screenRows = Module._vicinoscopeScreenHeight();
+    }
+    return screenRows;
+  }
+  // The status panel's seven lines at most, over the screen's last row.
+  function panelRows(rows) { return rows.filter((r) => r.y >= screenHeight() - 56); }
+
+  function updatePageText() {
+    pageTextDue = false;
+    if (!runtimeReady || !running || pageText.offsetParent === null) return;
+    if (Module._vicinoscopePickerColumn() >= 0) return;  // the lists cover the panel
+    const { rows, labels } = screenListing();
+    const lines = panelRows(rows).map((r) => r.text.replace(/\s+$/, ''));
+    let under = '';
+    if (fingerPlace) {
+      // Labels are 6 pixels a letter and 6 rows high; the nearest within a finger's width.
+      let best = 16;
+      for (const l of labels) {
+        const dx = Math.max(l.x - fingerPlace.x, fingerPlace.x - (l.x + 6 * l.text.length), 0);
+        const dy = Math.max(l.y - fingerPlace.y, fingerPlace.y - (l.y + 6), 0);
+        const d = Math.hypot(dx, dy);
+        if (d < best) { best = d; under = l.text; }
+      }
+    }
+    const text = lines.join('\n') + (under ? '\nUnder the finger: ' + under : '');
+    if (pageText.textContent !== text) pageText.textContent = text;
+  }
+
+  // ---- keys typed for the visitor, a few at a time -----------------------------
+  // The BIOS buffer holds 15 keys: longer sequences (a name for the picker,
+  // a walk down its list) go in small portions as the program takes them.
+  // An entry 'picker' waits until Find or Goto has opened its lists.
+
+  const keyQueue = [];
+  let feeding = false;
+  let pickerWaitUntil = 0;
+  function feedKeys(keys) {
+    keyQueue.push(...keys);
+    if (!feeding) feedStep();
+  }
+  function feedStep() {
+    feeding = keyQueue.length > 0 && running;
+    if (!feeding) { keyQueue.length = 0; return; }
+    if (!events.some((e) => e.f[0] === 1)) {
+      for (let sent = 0; sent < 4 && keyQueue.length; ) {
+        const next = keyQueue[0];
+        if (next === 'picker') {
+          if (!pickerWaitUntil) pickerWaitUntil = performance.now() + 4000;
+          if (Module._vicinoscopePickerColumn() < 0) {
+            if (performance.now() > pickerWaitUntil) {  // it never opened: drop the rest
+              keyQueue.length = 0;
+              pickerWaitUntil = 0;
+            }
+            break;
+          }
+          pickerWaitUntil = 0;
+          keyQueue.shift();
+          continue;
+        }
+        keyQueue.shift();
+        typeKey(next[0], next[1]);
+        ++sent;
+      }
+    }
+    setTimeout(feedStep, 25);
+  }
+
+  // A tap on a name in the Find or Goto lists: the keys that move there
+  // (over to its column, down to its row) and choose it. Blank rows choose nothing.
+  function pickerTap(place, column) {
+    const y = Math.floor(place.y * screenHeight() / 480);
+    const row = Math.floor(y / 8);
+    const tapped = Math.floor(place.x / 128);
+    const line = screenListing().rows.find((r) => r.y === row * 8);
+    const name = line ? line.text.substr(tapped * 16, 16).trim() : '';
+    if (!name) return;
+    const keys = [];
+    const right = (tapped - column + 5) % 5;
+    if (right <= 2) for (let i = 0; i < right; ++i) keys.push(['ArrowRight', 'ArrowRight']);
+    else for (let i = 0; i < 5 - right; ++i) keys.push(['ArrowLeft', 'ArrowLeft']);
+    for (let i = 0; i < row; ++i) keys.push(['ArrowDown', 'ArrowDown']);
+    keys.push(['Enter', 'Enter']);
+    feedKeys(keys);
+  }
+
+  // ---- touch ----------------------------------------------------------------------
+  // A tap is a left click where the finger is (the pointer goes there when
+  // the finger comes down), a second tap soon after and close by a double
+  // click at the first one's place, a long press a right click, and a finger
+  // held near an edge turns the view as the pointer resting there does.
+
+  const longPressMs = 500;
+  const edgeHoldMs = 300;
+  const edgeBand = 28;       // CSS pixels inside the picture's edge
+  const tapSlop = 12;        // CSS pixels a tap may wander
+  const doubleTapMs = 400;
+  let touch = null;          // the finger on the picture
+  let lastTap = null;
+
+  function edgePlace(t) {
+    const box = canvas.getBoundingClientRect();
+    let x = null;
+    let y = null;
+    if (t.clientX < box.left + edgeBand) x = 0;
+    else if (t.clientX >= box.right - edgeBand) x = 639;
+    if (t.clientY < box.top + edgeBand) y = 0;
+    else if (t.clientY >= box.bottom - edgeBand) y = 479;
+    return x === null && y === null ? null : { x, y };
+  }
+
+  function startEdgeTurn() {
+    if (!touch || touch.moved || touch.long) return;
+    const edge = edgePlace(touch.last);
+    if (!edge) return;
+    touch.edge = true;
+    clearTimeout(touch.longTimer);
+    const p = canvasPoint(touch.last);
+    sendMove(edge.x === null ? p.x : edge.x, edge.y === null ? p.y : edge.y, 0, 0, 0);
+  }
+
+  // A browser may not say it has a touch screen until the first touch.
+  document.addEventListener('touchstart', () => {
+    if (touchScreen) return;
+    noteTouch(true);
+    updateStatus();
+    layout();
+  }, { passive: true, capture: true });
+
+  canvas.addEventListener('touchstart', (event) => {
+    event.preventDefault();  // no mouse events made from it, no scrolling, no menu
+    canvas.focus({ preventScroll: true });
+    if (helpShown) { showHelp(false); return; }
+    if (touch || !running) return;
+    const t = event.changedTouches[0];
+    const p = canvasPoint(t);
+    touch = { id: t.identifier, startX: t.clientX, startY: t.clientY, last: t, began: performance.now(),
+      moved: false, long: false, edge: false, place: p };
+    fingerPlace = { x: p.x, y: p.y };
+    const inPicker = Module._vicinoscopePickerColumn() >= 0;
+    if (!inPicker && opening !== 'on') {
+      parked = false;
+      sendMove(p.x, p.y, 0, 0, 0);
+      touch.longTimer = setTimeout(() => {
+        if (!touch || touch.moved || touch.edge) return;
+        touch.long = true;
+        const q = canvasPoint(touch.last);
+        push([4, q.x, q.y, 1, 1, 0]);
+        push([4, q.x, q.y, 1, 0, 0]);
+      }, longPressMs);
+      touch.edgeTimer = setTimeout(startEdgeTurn, edgeHoldMs);
+    }
+  }, { passive: false });
+
+  canvas.addEventListener('touchmove', (event) => {
+    event.preventDefault();
+    if (!touch || !running) return;
+    const t = [...event.changedTouches].find((c) => c.identifier === touch.id);
+    if (!t) return;
+    touch.last = t;
+    if (Math.hypot(t.clientX - touch.startX, t.clientY - touch.startY) > tapSlop) touch.moved = true;
+    if (Module._vicinoscopePickerColumn() >= 0 || opening === 'on') return;
+    const p = canvasPoint(t);
+    fingerPlace = { x: p.x, y: p.y };
+    const edge = touch.edge ? edgePlace(t) : null;
+    if (edge) sendMove(edge.x === null ? p.x : edge.x, edge.y === null ? p.y : edge.y, 0, 0, 0);
+    else sendMove(p.x, p.y, 0, 0, 0);
+  }, { passive: false });
+
+  function touchEnded(event) {
+    event.preventDefault();
+    if (!touch) return;
+    const t = [...event.changedTouches].find((c) => c.identifier === touch.id);
+    if (!t) return;
+    const finger = touch;
+    touch = null;
+    clearTimeout(finger.longTimer);
+    clearTimeout(finger.edgeTimer);
+    if (!running) return;
+    const p = canvasPoint(t);
+    const tap = event.type === 'touchend' && !finger.moved && !finger.long && !finger.edge;
+    if (tap && opening === 'on') {
+      skipOpening();
+      return;
+    }
+    const column = Module._vicinoscopePickerColumn();
+    if (tap && column >= 0) {
+      pickerTap(p, column);
+      return;
+    }
+    if (tap) {
+      const now = performance.now();
+      let place = p;
+      if (lastTap && now - lastTap.time < doubleTapMs &&
+          Math.hypot(t.clientX - lastTap.clientX, t.clientY - lastTap.clientY) < 2 * tapSlop + 8) {
+        place = lastTap.place;  // both halves of a double click at one place
+        lastTap = null;
+      } else {
+        lastTap = { time: now, clientX: t.clientX, clientY: t.clientY, place: p };
+      }
+      sendMove(place.x, place.y, 0, 0, 0);
+      push([4, place.x, place.y, 0, 1, 0]);
+      push([4, place.x, place.y, 0, 0, 0]);
+    }
+    // The pointer stays where the finger left it, but never in the band
+    // where resting turns the view.
+    sendMove(p.x, p.y, 0, 0, 1);
+  }
+  canvas.addEventListener('touchend', touchEnded, { passive: false });
+  canvas.addEventListener('touchcancel', touchEnded, { passive: false });
+
+  // ---- "Go to star" ---------------------------------------------------------------
+  // Goto, then the picker's own type-to-find: over to the list that holds the
+  // name, the name padded to the list's 16 characters (so a longer name that
+  // starts the same is passed over), Enter.
+
+  const finder = document.getElementById('finder');
+  const starName = document.getElementById('star-name');
+  const nameColumns = new Map();  // lower-case name -> [name, column]
+  function loadNames() {
+    if (nameColumns.size) return;
+    const list = document.getElementById('star-names');
+    const preferred = [1, 2, 0, 3, 4];  // the lists sorted by name first
+    const lines = Module.UTF8ToString(Module._vicinoscopePickerNames()).split('\n');
+    for (const column of preferred) {
+      for (const line of lines) {
+        const tab = line.indexOf('\t');
+        if (tab < 0 || Number(line.slice(0, tab)) !== column) continue;
+        const name = line.slice(tab + 1);
+        // The picker's search starts only at a letter or digit.
+        if (!/^[A-Za-z0-9]/.test(name) || nameColumns.has(name.toLowerCase())) continue;
+        nameColumns.set(name.toLowerCase(), [name, column]);
+      }
+    }
+    const fragment = document.createDocumentFragment();
+    for (const [name] of nameColumns.values()) {
+      const option = document.createElement('option');
+      option.value = name;
+      fragment.appendChild(option);
+    }
+    list.appendChild(fragment);
+  }
+  finder.addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (!running) return;
+    const found = nameColumns.get(starName.value.trim().toLowerCase());
+    if (!found) {
+      say(`No star named "${starName.value.trim()}" in the Goto lists.`);
+      return;
+    }
+    const [name, column] = found;
+    starName.blur();  // a phone's keyboard goes away
+    canvas.focus({ preventScroll: true });
+    const keys = [['G', 'KeyG'], 'picker'];
+    for (let i = 0; i < column; ++i) keys.push(['ArrowRight', 'ArrowRight']);
+    for (const c of name.padEnd(16, ' ')) keys.push([c, '']);
+    keys.push(['Enter', 'Enter']);
+    feedKeys(keys);
+    say(`Flying to ${name}.`);
+    setTimeout(updateStatus, 4000);
+  });
+
+  // ---- "Link to this view" --------------------------------------------------------
+  // view=X,Y,Z (light-years), the right, down and forward axes, the figure
+  // mode: thirteen numbers, each as written by the program, so that the link
+  // gives back the very same place. A link is checked before the program
+  // starts with it; a malformed one is noted and left out.
+
+  const linkNote = document.getElementById('link-note');
+  let linkedView = null;  // the view's JSON, once checked
+  function viewFromAddress() {
+    if (!params.has('view') || headless) return;
+    const parts = params.get('view').split(',');
+    const numbers = parts.map((p) => (p.trim() === '' ? NaN : Number(p)));
+    let problem = '';
+    if (parts.length !== 13) problem = `it has ${parts.length} numbers, not 13`;
+    else if (numbers.some((n) => !Number.isFinite(n))) problem = 'not all of it is numbers';
+    let json = '';
+    if (!problem) {
+      json = JSON.stringify({ cameraPositionLy: numbers.slice(0, 3), cameraRight: numbers.slice(3, 6),
+        cameraDown: numbers.slice(6, 9), cameraForward: numbers.slice(9, 12), figureMode: numbers[12] });
+      problem = Module.ccall('vicinoscopeCheckView', 'string', ['string'], [json]);
+    }
+    if (problem) {
+      linkNote.textContent = `The view in this link was left out (${problem}); the program starts as usual.`;
+      return;
+    }
+    linkedView = json;
+  }
+  function linkToView() {
+    if (!running) return;
+    const state = JSON.parse(Module.UTF8ToString(Module._vicinoscopeViewState()));
+    const numbers = [...state.cameraPositionLy, ...state.cameraRight, ...state.cameraDown, ...state.cameraForward,
+      state.figureMode];
+    const kept = new URLSearchParams(location.search);
+    kept.delete('view');
+    kept.delete('intro');
+    const query = kept.toString();
+    const link = location.origin + location.pathname + '?' + (query ? query + '&' : '') + 'view=' + numbers.join(',');
+    history.replaceState(null, '', link);
+    linkNote.textContent = '';
+    window.vicinoscopeLink = link;
+    const copied = navigator.clipboard && navigator.clipboard.writeText ? navigator.clipboard.writeText(link) : Promise.reject();
+    copied.then(() => say('The link to this view is in the address and copied.'),
+      () => say('The link to this view is in the address; copy it from there.'));
+    setTimeout(updateStatus, 5000);
+  }
+
   // ---- status line ---------------------------------------------------------
 
   function updateStatus() {
     const focused = document.activeElement === canvas;
     stage.classList.toggle('focused', focused && running);
-    if (state === 'loading') say(startWanted ? 'Loading the program…' : 'Loading the program… Click the picture to start.');
-    else if (state === 'ready') say('Click the picture or press a key to start.');
+    const act = touchScreen ? 'Tap' : 'Click';
+    document.title = opening === 'on' && !touchScreen ? openingTitle : plainTitle;
+    if (state === 'loading') say(startWanted ? 'Loading the program…' : `Loading the program… ${act} the picture to start.`);
+    else if (state === 'ready') say(touchScreen ? 'Tap the picture to start.' : 'Click the picture or press a key to start.');
     else if (state === 'running' && !headless) {
-      say(focused ? 'The picture has the keys and the mouse. Click outside it to use the page.'
-        : 'Click the picture to give it the keys and the mouse.');
+      if (opening === 'on') {
+        say(touchScreen ? 'Tap the picture or "Skip" to skip the opening flight.'
+          : 'Type o then k (or press "Skip") to skip the opening flight.');
+      } else if (touchScreen) {
+        say('A tap turns the view there, a double tap flies to the star, a long press warps; ' +
+          'a finger held at an edge turns the view.');
+      } else {
+        say(focused ? 'The picture has the keys and the mouse. Click outside it to use the page.'
+          : 'Click the picture to give it the keys and the mouse.');
+      }
     }
   }
 
@@ -576,6 +1016,8 @@
 
   function finished(code, elapsedMs, args) {
     running = false;
+    opening = 'off';
+    skipButton.hidden = true;
     for (const pointer of args) Module._free(pointer);
     const frames = Module._vicinoscopeFramesShown();
     if (helpShown) showHelp(false);
@@ -616,6 +1058,9 @@
     Module.HEAP32.set(pointers.concat([0]), argv >> 2);
     pointers.push(argv);
     events.length = 0;
+    screenRows = 0;
+    keyQueue.length = 0;
+    touch = null;
     held[0] = held[1] = false;
     parked = false;
     running = !headless;
@@ -656,6 +1101,8 @@
 
   function loaded() {
     runtimeReady = true;
+    viewFromAddress();
+    if (!headless) loadNames();
     if (headless || startWanted) {
       run(false);
     } else {

@@ -26,7 +26,8 @@ target_include_directories(vicinoscope SYSTEM PRIVATE ${header_only})
 # loops are written for the vectoriser.
 target_compile_options(vicinoscope PRIVATE -fexceptions -O3 -msimd128)
 set(web_exports _main _malloc _free _vicinoscopeScreenPixels _vicinoscopeScreenWidth _vicinoscopeScreenHeight
-    _vicinoscopeScreenText _vicinoscopeFramesShown _vicinoscopeKeyReferencePixels _vicinoscopeSpeedLevel)
+    _vicinoscopeScreenText _vicinoscopeFramesShown _vicinoscopeKeyReferencePixels _vicinoscopeSpeedLevel
+    _vicinoscopeViewState _vicinoscopeCheckView _vicinoscopePickerColumn _vicinoscopePickerNames _vicinoscopePointerShown)
 list(JOIN web_exports "," web_exports)
 target_link_options(vicinoscope PRIVATE
   -O3 -fexceptions -msimd128
@@ -36,7 +37,7 @@ target_link_options(vicinoscope PRIVATE
   "-sASYNCIFY_REMOVE=['operator new*','snprintf','vsnprintf','__vfprintf_internal','printf_core','fmt_fp','pop_arg','pad','out','__fwritex','__dynamic_cast']"
   -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH
   -sEXPORTED_FUNCTIONS=${web_exports}
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8)
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS)
 set_target_properties(vicinoscope PROPERTIES SUFFIX ".js")
 
 # The page beside the program, with the README's key reference.

@@ -49,7 +49,7 @@ constexpr int busyMousePolls = 1000;      // mouse polls in a row before the hos
 std::vector<uint32_t> picture;        // the rendered screen
 std::vector<uint32_t> shown;          // the picture last presented
 std::vector<uint32_t> atFourThree;    // that picture as a monitor shows it, 640 x 480
-std::vector<uint8_t> rgba;
+std::vector<uint32_t> rgba;            // as the page's ImageData reads it: R, G, B, A in memory order
 int shownWidth = 0, shownHeight = 0;
 
 bool presentPending = false;
@@ -68,16 +68,23 @@ double nowMs() { return jsNow(); }
 void present() {
     int width = 0, height = 0;
     renderVisibleScreen(picture, width, height);
-    int outWidth = 0, outHeight = 0;
-    aspectCorrectPicture(picture, width, height, atFourThree, outWidth, outHeight);
-    rgba.resize(atFourThree.size() * 4);
-    for (size_t i = 0; i < atFourThree.size(); ++i) {
-        rgba[i * 4] = static_cast<uint8_t>(atFourThree[i] >> 16);
-        rgba[i * 4 + 1] = static_cast<uint8_t>(atFourThree[i] >> 8);
-        rgba[i * 4 + 2] = static_cast<uint8_t>(atFourThree[i]);
-        rgba[i * 4 + 3] = 255;
+    int outWidth = width, outHeight = height;
+    const std::vector<uint32_t>* shownPicture = &picture;
+    if (height * 4 != width * 3) {  // EGA's 350 rows; VGA is 4:3 already and goes as it is
+        aspectCorrectPicture(picture, width, height, atFourThree, outWidth, outHeight);
+        shownPicture = &atFourThree;
     }
-    jsPresent(rgba.data(), outWidth, outHeight);
+    // 0x00RRGGBB to the bytes R, G, B, 255 (WebAssembly is little-endian):
+    // whole words, which the compiler turns into vector shuffles.
+    const uint32_t* from = shownPicture->data();
+    const size_t count = shownPicture->size();
+    rgba.resize(count);
+    uint32_t* to = rgba.data();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = from[i];
+        to[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+    }
+    jsPresent(reinterpret_cast<const uint8_t*>(rgba.data()), outWidth, outHeight);
     shown.swap(picture);
     shownWidth = width;
     shownHeight = height;

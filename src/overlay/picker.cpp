@@ -9,8 +9,11 @@
 #include "machine/key_codes.h"
 #include "machine/services.h"
 
-namespace {
+int16_t pickerActiveColumn = -1;
 
+void resetPicker() { pickerActiveColumn = -1; }
+
+namespace {
 
 constexpr uint8_t entryColour = 7;
 constexpr uint8_t inactiveBackground = 8;
@@ -201,6 +204,7 @@ StarIndex pickStar() {
     textOnVisibleFrame = 1;
 
     int16_t active = 0;
+    pickerActiveColumn = active;
     drawPickerColumn(0, cursor[0], true);
     for (int16_t c = 1; c < pickerColumnCount; ++c) drawPickerColumn(c, cursor[c], false);
 
@@ -218,6 +222,7 @@ StarIndex pickStar() {
             continue;
         }
         if (k == keyEsc) {
+            pickerActiveColumn = -1;
             textOnVisibleFrame = 0;
             centrePointer();
             return noStar;
@@ -256,6 +261,7 @@ StarIndex pickStar() {
             } else {
                 active = static_cast<int16_t>(active == pickerColumnCount - 1 ? 0 : active + 1);
             }
+            pickerActiveColumn = active;  // the page follows the switch
         } else {
             cursor[active] = movePickerCursor(cursor[active], k, active);
         }
@@ -263,6 +269,7 @@ StarIndex pickStar() {
         if (k == keyEnter) break;
     }
 
+    pickerActiveColumn = -1;  // closed: a tap is the sky's again
     textOnVisibleFrame = 0;
     centrePointer();
     return pickerEntry(cursor[active]);

@@ -11,6 +11,10 @@ constexpr int16_t pickerEntryChars = 16;
 // chosen star, or -1 when the user leaves with Esc. The caller hides the
 // mouse pointer first.
 StarIndex pickStar();
+// The active column while pickStar runs, -1 otherwise: the web page reads it
+// to turn a tap on a name into the keys that choose it.
+extern int16_t pickerActiveColumn;
+void resetPicker();
 // Draws a column's rows from list position `position` down; the active
 // column shows its top row (the cursor) highlighted.
 void drawPickerColumn(int16_t column, int32_t position, bool active);

@@ -10,6 +10,7 @@
 #include "overlay/command_bar.h"
 #include "overlay/figure_names.h"
 #include "overlay/labels.h"
+#include "overlay/picker.h"
 #include "overlay/status_lines.h"
 #include "projection/figure_projection.h"
 #include "projection/projection.h"
@@ -33,6 +34,7 @@ void resetProgramState() {
     resetLabels();
     resetCommandBar();
     resetFigureNames();
+    resetPicker();
     resetFigureLines();
     resetFlight();
     resetJourneys();
