@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry/view_state.h"
-#include "platform/video.h"
+#include "machine/video.h"
 #include "render/scene.h"
 #include "support/start_up.h"
 

@@ -4,8 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/video.h"
+#include "hosts/run.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 
 namespace {
 

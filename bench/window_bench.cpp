@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/machine.h"
-#include "platform/run.h"
-#include "platform/services.h"
-#include "platform/video.h"
+#include "hosts/run.h"
+#include "machine/machine.h"
+#include "machine/services.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include "display/mouse.h"
 #include "display/video_modes.h"
 #include "flight/motion.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
-#include "platform/run.h"
-#include "platform/video.h"
+#include "hosts/run.h"
+#include "machine/hooks.h"
+#include "machine/machine.h"
+#include "machine/mouse_driver.h"
+#include "machine/video.h"
 
 namespace {
 

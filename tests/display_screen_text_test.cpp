@@ -12,8 +12,9 @@
 #include "display/screen_text.h"
 #include "display/text.h"
 #include "display/video_modes.h"
-#include "platform/machine.h"
-#include "platform/video.h"
+#include "hosts/run.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 #include "support/frame_memory.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "catalog/catalog.h"
 #include "journeys/pointer.h"
 #include "journeys/travel.h"
+#include "machine/machine.h"
 #include "overlay/labels.h"
-#include "platform/machine.h"
 #include "support/overlay_fixture.h"
 
 namespace {

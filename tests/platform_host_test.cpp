@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
-#include "platform/run.h"
-#include "platform/services.h"
-#include "platform/video.h"
+#include "hosts/run.h"
+#include "machine/hooks.h"
+#include "machine/machine.h"
+#include "machine/mouse_driver.h"
+#include "machine/services.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios_font.h"
-#include "platform/key_reference_overlay.h"
-#include "platform/window_layout.h"
+#include "hosts/key_reference_overlay.h"
+#include "hosts/window_layout.h"
+#include "machine/bios_font.h"
 
 namespace {
 

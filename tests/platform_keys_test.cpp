@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_table.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/run.h"
-#include "platform/script.h"
-#include "platform/services.h"
+#include "hosts/key_table.h"
+#include "hosts/run.h"
+#include "hosts/script.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
+#include "machine/services.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
-#include "platform/run.h"
-#include "platform/video.h"
+#include "hosts/run.h"
+#include "machine/machine.h"
+#include "machine/mouse_driver.h"
+#include "machine/video.h"
 
 namespace {
 

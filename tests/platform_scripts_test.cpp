@@ -7,7 +7,8 @@
 
 #include "flight/motion.h"
 #include "geometry/view_state.h"
-#include "platform/run.h"
+#include "hosts/run.h"
+#include "machine/hooks.h"
 #include "support/harness.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/video.h"
+#include "hosts/run.h"
+#include "machine/machine.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/key_table.h"
-#include "platform/script.h"
+#include "hosts/key_table.h"
+#include "hosts/script.h"
 
 namespace {
 

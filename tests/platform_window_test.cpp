@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/window_layout.h"
+#include "hosts/host.h"
+#include "hosts/window_layout.h"
 
 namespace {
 
@@ -220,12 +220,12 @@ TEST(WindowHelp, KeyReferenceIsTheReadmesAndFitsTheScreen) {
 // would send them: the host's own keys are taken before the keyboard buffer.
 #include <SDL.h>
 
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
-#include "platform/run.h"
-#include "platform/services.h"
-#include "platform/video.h"
+#include "hosts/run.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
+#include "machine/mouse_driver.h"
+#include "machine/services.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header from a higher layer.
 
-The program is layered from the emulated PC at the bottom to the shell at the
-top, one layer per folder of src/. LAYERS below gives each folder its level;
+The program is layered from the emulated PC at the bottom to the hosts that
+run it at the top, one layer per folder of src/. LAYERS below gives each folder its level;
 a file takes its folder's level, state headers (*_state.h) included. A file
 may include headers of its own folder and of lower folders, never of a folder
 at its level or above.
 
-Also fails when anything outside src/platform/ includes a host's headers.
+Also fails when anything outside src/hosts/ includes a host's headers.
 
 Usage: tools/check_layers.py [SRC_DIR]     (default: src next to this tool)
 """
@@ -17,7 +17,7 @@ import sys
 
 # (folder under src/, what lives there), from the bottom up; "" is src/ itself.
 LAYERS = [
-    ("platform", "the emulated PC, its hosts and the BIOS key codes"),
+    ("machine", "the emulated PC: services, video, mouse driver, keyboard, clock"),
     ("catalog", "the star tables"),
     ("geometry", "vectors, the view frame, the view state"),
     ("display", "display modes, frame memory, fonts, text, mouse interface"),
@@ -27,6 +27,7 @@ LAYERS = [
     ("flight", "turning toward a point, warp and automatic motion"),
     ("journeys", "flights, the tour, mouse clicks"),
     ("shell", "start-up, main loop, key table, introduction"),
+    ("hosts", "window, headless and web hosts, command line, screenshots"),
     ("", "the program's entry"),
 ]
 LEVEL = {name: level for level, (name, _) in enumerate(LAYERS)}
@@ -50,8 +51,8 @@ def check(src):
             problems.append(f"{rel}: folder '{here}' has no layer (add it to LAYERS)")
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
-        if here != "platform" and HOST_HEADERS.search(text):
-            problems.append(f"{rel}: includes a host's headers outside src/platform/")
+        if here != "hosts" and HOST_HEADERS.search(text):
+            problems.append(f"{rel}: includes a host's headers outside src/hosts/")
         for included in INCLUDE.findall(text):
             there = folder(included)
             if there == here:

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Tests of check_layers.py: the real tree passes; a copy of it with one
-planted include that runs back up, or a host header above the platform, or
+planted include that runs back up, or a host header outside the hosts, or
 a folder the checker does not know, fails and names the file."""
 import pathlib
 import shutil
@@ -45,7 +45,12 @@ class CheckLayersTest(unittest.TestCase):
              ["projection/projection_state.h", "upward"]),
             ("catalog/catalog.h", '#include "geometry/vector.h"', ["catalog/catalog.h", "upward"]),
             ("render/scene.cpp", '#include "journeys/pointer.h"', ["render/scene.cpp", "upward"]),
+            # The emulated PC is the bottom and the hosts the top but for main.
+            ("machine/services.cpp", '#include "hosts/run.h"', ["machine/services.cpp", "upward"]),
+            ("shell/state_file.cpp", '#include "hosts/command_line.h"', ["shell/state_file.cpp", "upward"]),
+            ("hosts/run.cpp", '#include "main.h"', ["hosts/run.cpp", "upward"]),
             ("overlay/labels.cpp", "#include <SDL.h>", ["overlay/labels.cpp", "host"]),
+            ("machine/video.cpp", "#include <emscripten.h>", ["machine/video.cpp", "host"]),
             ("flight/motion.cpp", '#include "nowhere/thing.h"', ["flight/motion.cpp", "no layer"]),
         ]
         for rel, line, words in cases:
@@ -61,13 +66,13 @@ class CheckLayersTest(unittest.TestCase):
     def test_downward_and_same_folder_includes_pass(self):
         self.plant("journeys/travel.cpp", '#include "display/present.h"')
         self.plant("overlay/picker.cpp", '#include "overlay/labels.h"')
-        self.plant("platform/sdl_host.cpp", "#include <SDL.h>")
+        self.plant("hosts/sdl_host.cpp", "#include <SDL.h>")
         result = run_checker(self.src)
         self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_an_unknown_folder_fails(self):
         (self.src / "attic").mkdir()
-        (self.src / "attic" / "old.cpp").write_text('#include "platform/video.h"\n')
+        (self.src / "attic" / "old.cpp").write_text('#include "machine/video.h"\n')
         result = run_checker(self.src)
         self.assertEqual(result.returncode, 1)
         self.assertIn("attic/old.cpp", result.stderr)

@@ -7,9 +7,9 @@
 
 #include "display/screen_text.h"
 #include "flight/flight_state.h"
-#include "platform/host.h"
-#include "platform/key_reference_overlay.h"
-#include "platform/run.h"
+#include "hosts/host.h"
+#include "hosts/key_reference_overlay.h"
+#include "hosts/run.h"
 
 namespace {
 std::vector<uint8_t> pixels;

@@ -1,6 +1,6 @@
 // The page around the program: reads the query into a command line, loads
 // the WebAssembly build, shows its pictures on the canvas, queues key and
-// mouse events for the web host (src/platform/web_host.cpp), and keeps the
+// mouse events for the web host (src/hosts/web_host.cpp), and keeps the
 // page's own parts: the start and end layers, the key reference screen,
 // fullscreen, the PNG, the command buttons, the layout and the pause while
 // the tab is hidden.

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "display/video_modes.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The program's side of the mouse driver.
 #include "display/mouse.h"
 
-#include "platform/key_codes.h"
-#include "platform/mouse_driver.h"
-#include "platform/services.h"
+#include "machine/key_codes.h"
+#include "machine/mouse_driver.h"
+#include "machine/services.h"
 
 uint16_t mousePresent = 0;
 uint16_t mouseInUse = 0;

@@ -3,7 +3,7 @@
 
 #include "display/mouse.h"
 #include "display/video_modes.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 uint8_t mouseAlreadyHidden = 0;
 uint8_t recentreMouseAtFlip = 0;

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "display/text.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "display/video_modes.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 uint8_t textOnVisibleFrame = 0;
 

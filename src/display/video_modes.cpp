@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "display/mouse.h"
-#include "platform/mouse_driver.h"
-#include "platform/video.h"
+#include "machine/mouse_driver.h"
+#include "machine/video.h"
 
 DisplayMode displayMode = vgaMode;
 uint16_t backPage = 0;

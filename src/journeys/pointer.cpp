@@ -6,9 +6,9 @@
 #include "flight/motion.h"
 #include "geometry/view_state.h"
 #include "journeys/travel.h"
+#include "machine/key_codes.h"
 #include "overlay/command_bar.h"
 #include "overlay/status_lines.h"
-#include "platform/key_codes.h"
 #include "projection/projection.h"
 
 namespace {

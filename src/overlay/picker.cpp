@@ -6,8 +6,8 @@
 #include "display/mouse.h"
 #include "display/text.h"
 #include "display/video_modes.h"
-#include "platform/key_codes.h"
-#include "platform/services.h"
+#include "machine/key_codes.h"
+#include "machine/services.h"
 
 namespace {
 

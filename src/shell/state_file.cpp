@@ -12,15 +12,16 @@
 #include "geometry/view_state.h"
 #include "journeys/pointer.h"
 #include "journeys/travel.h"
+#include "machine/hooks.h"
 #include "overlay/command_bar.h"
 #include "overlay/labels.h"
 #include "overlay/status_lines.h"
-#include "platform/run.h"
 #include "projection/projection.h"
 #include "render/figure_lines.h"
 #include "shell/commands.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "shell/whole_file.h"
 
 uint8_t startViewGiven = 0;
 SavedView startView;

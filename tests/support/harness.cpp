@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/machine.h"
-#include "shell/command_line.h"
-#include "shell/run_program.h"
+#include "hosts/command_line.h"
+#include "hosts/run_program.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "support/keyboard_input.h"
 
-#include "platform/keyboard.h"
+#include "machine/keyboard.h"
 
 void pushKey(uint16_t key) {
     if (key >= 256) {

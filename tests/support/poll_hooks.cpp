@@ -1,6 +1,7 @@
 #include "support/poll_hooks.h"
 
-#include "platform/run.h"
+#include "hosts/run.h"
+#include "machine/program_exit.h"
 
 int keyboardPolls = 0;
 int mousePolls = 0;

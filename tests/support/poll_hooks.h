@@ -3,7 +3,7 @@
 // pollLimit polls the run ends with code 99, so code that never stops
 // waiting fails instead of hanging.
 #pragma once
-#include "platform/host.h"
+#include "hosts/host.h"
 
 extern int keyboardPolls;
 extern int mousePolls;

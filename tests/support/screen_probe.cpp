@@ -4,7 +4,7 @@
 
 #include "display/mouse.h"
 #include "display/video_modes.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 int logicalColourAt(int x, int y) {
     const uint32_t offset = static_cast<uint32_t>(y) * bytesPerRow + static_cast<uint32_t>(x / 8);

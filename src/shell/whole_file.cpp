@@ -1,0 +1,86 @@
+#include "shell/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+std::string failure(const std::string& path) { return "cannot write " + path + ": " + std::strerror(errno); }
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string writeWholeFile(const std::string& path, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target(path);
+    // A link is followed, so the file it names is replaced and the link kept.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        if (fs::is_directory(status)) return "cannot write " + path + ": it is a directory";
+        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) return failure(path);
+        const bool written = writeAll(fd, bytes);
+        const int savedErrno = errno;
+        if (::close(fd) != 0 || !written) {
+            if (!written) errno = savedErrno;
+            return failure(path);
+        }
+        return "";
+    }
+
+    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    // ".NAME.XXXXXX", built by appending: GCC 12 at -O3 takes the prepending
+    // form ("." + name) for an overlapping copy and warns (-Wrestrict).
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string temporary = (directory / hidden).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return failure(path);
+    // The permissions a new file would get, or those of the file replaced.
+    mode_t mode = 0666;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        errno = savedErrno;
+        return failure(path);
+    }
+    return "";
+}

@@ -1,0 +1,9 @@
+// Writing an output file so that no reader ever sees half of it.
+#pragma once
+#include <string>
+
+// Writes `bytes` to `path` whole or not at all: into a temporary file beside
+// it, renamed into place, so a reader never sees half a file. A path that is
+// not a regular file (a pipe, /dev/stdout) is written directly. "" or a
+// one-line message.
+std::string writeWholeFile(const std::string& path, const std::string& bytes);
