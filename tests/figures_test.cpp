@@ -579,6 +579,15 @@ TEST(FigureKey, CyclesOffLinesNamesAndBackToAnUnchangedPicture) {
     EXPECT_EQ(visibleScreen(w, h), plain) << "figures off again draws exactly what it drew before";
 }
 
+TEST(FigureNames, StillThereFramesLaterAfterATurn) {
+    ASSERT_EQ(runScript("KK<frames 2><Right><frames 3>", {}, lookAtOrionFromTheSun).exitCode, 0);
+    EXPECT_GT(figureNameCount, 3);
+    bool orion = false;
+    for (int i = 0; i < figureNameCount; ++i)
+        orion |= std::strcmp(figureConstellations[figureNamesPlaced[i].constellation].abbreviation, "Ori") == 0;
+    EXPECT_TRUE(orion) << "Orion is still named";
+}
+
 TEST(FigureKey, StaysOnThroughWarpJourneysAndThePicker) {
     ASSERT_EQ(runScript("K<Space><frames 3><Space>SNG<Enter><frames 2>", {}, lookAtOrionFromTheSun).exitCode, 0);
     EXPECT_EQ(figureMode, 1);
