@@ -33,6 +33,11 @@ echo "menu entry: $(readlink "/proc/$pid/exe") opened its window"
 # The host may replace its first window while it settles: take the last one.
 sleep 1
 window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vicinoscope$' | tail -n1)
+# Docks group a window under the entry whose StartupWMClass is its class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] || fail "$entry names no StartupWMClass"
+xdotool search --class "^$wm_class\$" | grep -qx "$window" ||
+  fail "the window's class is not the entry's StartupWMClass '$wm_class'"
 xdotool windowfocus --sync "$window"
 for key in o k Escape; do
   xdotool key "$key"

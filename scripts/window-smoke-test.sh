@@ -40,8 +40,11 @@ wm_pid=$!
 sleep 1
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 
-mkdir "$work/pictures"
-(cd "$work" && XDG_PICTURES_DIR="$work/pictures" exec "$program" --state "$work/state.json") >"$work/out.txt" 2>&1 &
+# F12 saves into the pictures folder xdg-user-dir names, as on a desktop.
+command -v xdg-user-dir >/dev/null || { echo "smoke: xdg-user-dir (xdg-user-dirs) is needed for the screenshot checks"; exit 1; }
+mkdir -p "$work/pictures" "$work/.config"
+echo 'XDG_PICTURES_DIR="$HOME/pictures"' >"$work/.config/user-dirs.dirs"
+(cd "$work" && HOME="$work" XDG_CONFIG_HOME="$work/.config" exec "$program" --state "$work/state.json") >"$work/out.txt" 2>&1 &
 pid=$!
 wait_for_window "the first run"
 # While the opening flight plays, the title says how to skip it.
@@ -66,15 +69,35 @@ sleep 0.3
 xdotool key --window "$window" shift+k
 sleep 0.3
 
-# Fullscreen on and off, with F11 and with Alt-Enter.
+# Fullscreen on and off, with F11 and with Alt-Enter. In fullscreen the
+# title's note (how to leave) shows over the top of the picture for a few
+# seconds, in yellow; back in the window the title is plain at once.
+note_pixels() {
+  import -silent -window root -depth 8 "rgb:$work/note.rgb"
+  python3 - "$work/note.rgb" "$screen_w" "$screen_h" <<'PY'
+import sys
+data, w, h = open(sys.argv[1], "rb").read(), int(sys.argv[2]), int(sys.argv[3])
+top = data[:3 * w * (h // 8)]
+print(sum(1 for i in range(0, len(top), 3) if top[i] > 200 and top[i + 1] > 200 and top[i + 2] < 140))
+PY
+}
+fullscreen_title="Vicinoscope - fullscreen (F11 or Alt-Enter to leave)"
 read -r window_w window_h < <(size)
 for keys in F11 alt+Return; do
   xdotool key --window "$window" "$keys"
   sleep 1
   [ "$(size)" = "$screen_w $screen_h" ] || fail "$keys did not fill the screen: $(size)"
+  [ "$(xdotool getwindowname "$window")" = "$fullscreen_title" ] || fail "fullscreen title: $(xdotool getwindowname "$window")"
+  [ "$(note_pixels)" -gt 100 ] || fail "no note over the top of the fullscreen picture after $keys"
+  if [ "$keys" = F11 ]; then
+    sleep 4
+    [ "$(note_pixels)" -eq 0 ] || fail "the fullscreen note stayed over the picture"
+  fi
   xdotool key --window "$window" "$keys"
   sleep 1
   [ "$(size)" = "$window_w $window_h" ] || fail "$keys did not give the window back: $(size)"
+  [ "$(xdotool getwindowname "$window")" = "Vicinoscope" ] ||
+    fail "after fullscreen the title reads: $(xdotool getwindowname "$window")"
 done
 
 # '=' puts the program's pointer in the centre; the system pointer follows.
@@ -102,7 +125,8 @@ xdotool mousemove --window "$window" $((window_w + 60)) $((window_h / 2))
 sleep 0.5
 right_shot=$(shot)
 [ -n "$right_shot" ] || fail "F12 wrote no screenshot"
-xdotool getwindowname "$window" | grep -q "saved" || fail "the title does not say where the screenshot went"
+[ "$(xdotool getwindowname "$window")" = "Vicinoscope - saved $right_shot" ] ||
+  fail "the title does not give the screenshot's whole path $right_shot: $(xdotool getwindowname "$window")"
 sleep 1.1  # a second screenshot in the same second gets its own name anyway; keep them apart
 xdotool mousemove --window "$window" $((window_w / 2)) $((window_h / 2))
 sleep 0.3

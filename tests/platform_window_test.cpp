@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,6 +42,8 @@ TEST(WindowFit, LargestSizeThatFitsAlsoBetweenWholeMultiplesCentredWithItsTitleB
         {"1600x1200, --scale 1 kept", 1, {0, 0, 1600, 1170}, 640, 480, 480, 32 + 313, false},
         {"4K screen", 0, {0, 0, 3840, 2160}, 2792, 2094, 524, 33, false},
         {"exactly twice", 0, {0, 0, 1280, 1024}, 1280, 960, 0, 32, false},
+        {"asked for exactly the largest scale: kept, no note", 2, {0, 0, 1280, 1024}, 1280, 960, 0, 32, false},
+        {"asked for a little more than the largest", 2.01, {0, 0, 1280, 1024}, 1280, 960, 0, 32, true},
         {"a little less than twice", 0, {0, 0, 1280, 992}, 1236, 927, 22, 32, false},
         {"smaller than the picture: still scale 1", 0, {0, 0, 600, 400}, 640, 480, -20, 32, false},
         {"second monitor with an offset", 0, {1920, 24, 1920, 1056}, 1320, 990, 2220, 24 + 33, false},
@@ -109,6 +114,7 @@ TEST(WindowPointer, LeavingTheWindowHoldsThePointerOnThatSidesOutermostPixel) {
         {"bottom", 500, 1010, 300, 479},
         {"top-right corner", 1400, 10, 639, 0},
         {"bottom-left corner", 0, 2000, 0, 479},
+        {"top-left corner", 99, 49, 0, 0},
     };
     for (const Case& c : cases) {
         int16_t x = 300, y = 200;
@@ -126,6 +132,9 @@ TEST(WindowPointer, LeavingTheWindowHoldsThePointerOnThatSidesOutermostPixel) {
         {"right edge is nearer in steps", 630, 100, 10, 10, beyondRight},
         {"bottom edge is nearer in steps", 300, 470, 10, 10, beyondBottom},
         {"into the corner", 629, 469, 11, 11, beyondRight | beyondBottom},
+        {"into the top-left corner", 5, 5, -6, -6, beyondLeft | beyondTop},
+        {"up-left, the top edge nearer in steps", 6, 5, -6, -6, beyondTop},
+        {"up-left, the left edge nearer in steps", 5, 6, -6, -6, beyondLeft},
         {"left, down a little", 5, 200, -3, 1, beyondLeft},
         {"no motion, inside: no side", 300, 200, 0, 0, 0},
     };
@@ -148,12 +157,52 @@ TEST(WindowScreenshot, TimestampedNameInThePicturesDirectoryOrHere) {
     EXPECT_EQ(screenshotName(".", when, 1), "./vicinoscope-20261203-070509.png");
     EXPECT_EQ(screenshotName("/tmp/pics/", when, 2), "/tmp/pics/vicinoscope-20261203-070509-2.png");
 
-    const std::string dir = testing::TempDir() + "window_pictures";
-    std::filesystem::create_directories(dir);
-    EXPECT_EQ(screenshotDirectory(dir.c_str()), dir);
-    EXPECT_EQ(screenshotDirectory(nullptr), ".");
-    EXPECT_EQ(screenshotDirectory(""), ".");
-    EXPECT_EQ(screenshotDirectory((dir + "/missing").c_str()), ".") << "a missing directory is not created";
+    // A home with a Pictures folder, one without, and a folder xdg-user-dir may name.
+    const std::string top = std::filesystem::absolute(testing::TempDir() + "window_pictures").string();
+    const std::string home = top + "/home", bare = top + "/bare", shots = top + "/shots";
+    for (const std::string& d : {home + "/Pictures", bare, shots}) std::filesystem::create_directories(d);
+    const std::string here = std::filesystem::current_path().string();
+    struct Case { const char* what; std::string answer; const char* home; std::string directory; };
+    const Case cases[] = {
+        {"xdg-user-dir's folder", shots + "\n", home.c_str(), shots},
+        {"its folder with a trailing slash", shots + "/\n", home.c_str(), shots},
+        {"no answer: ~/Pictures", "", home.c_str(), home + "/Pictures"},
+        {"the home folder itself (none set): ~/Pictures", home + "\n", home.c_str(), home + "/Pictures"},
+        {"a relative answer", "shots\n", home.c_str(), home + "/Pictures"},
+        {"a missing folder is not created", shots + "/missing\n", home.c_str(), home + "/Pictures"},
+        {"two lines", shots + "\n" + shots + "\n", home.c_str(), home + "/Pictures"},
+        {"no Pictures folder: here", "", bare.c_str(), here},
+        {"no home: here", "", nullptr, here},
+        {"a relative home: here", "", "home", here},
+        {"the home folder of a home without Pictures: here", bare + "\n", bare.c_str(), here},
+    };
+    for (const Case& c : cases) EXPECT_EQ(screenshotDirectory(c.answer, c.home), c.directory) << c.what;
+}
+
+TEST(WindowScreenshot, XdgUserDirIsRunWithoutAShellAndOnlyItsCleanAnswerTaken) {
+    const std::string top = std::filesystem::absolute(testing::TempDir() + "window_xdg").string();
+    struct Case { const char* what; const char* script; std::string answer; };
+    const Case cases[] = {
+        {"its answer, asked for PICTURES", "echo \"/pictures/of/$1\"", "/pictures/of/PICTURES\n"},
+        {"a failure", "echo /somewhere; exit 1", ""},
+        {"no answer within a second", "/bin/sleep 5; echo /late", ""},
+        {"not installed", nullptr, ""},
+    };
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    for (const Case& c : cases) {
+        const std::string bin = top + "/" + std::to_string(&c - cases);
+        std::filesystem::remove_all(bin);
+        std::filesystem::create_directories(bin);
+        if (c.script) {
+            std::ofstream(bin + "/xdg-user-dir") << "#!/bin/sh\n" << c.script << "\n";
+            std::filesystem::permissions(bin + "/xdg-user-dir", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", bin.c_str(), 1);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(askUserPicturesDir(), c.answer) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.what;
+    }
+    setenv("PATH", path.c_str(), 1);
 }
 
 TEST(WindowScreenshot, EgaAndTextPicturesAreStretchedToFourByThree) {
@@ -324,15 +373,22 @@ int hostKeysProgram() {
 TEST(WindowHost, HostKeysNeverReachTheProgram) {
     resetMachine();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    const std::string pictures = testing::TempDir() + "window_host_pictures";
-    std::filesystem::remove_all(pictures);
+    // A home of its own with a Pictures folder and no folders configured:
+    // xdg-user-dir, where installed, answers the home folder itself.
+    const std::string home = std::filesystem::absolute(testing::TempDir() + "window_host_home").string();
+    const std::string pictures = home + "/Pictures";
+    std::filesystem::remove_all(home);
     std::filesystem::create_directories(pictures);
-    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    const std::string realHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    unsetenv("XDG_PICTURES_DIR");
     windowNotes.clear();
     PlatformOptions options;
     options.fps = 0;
     EXPECT_EQ(runOnMachine(options, hostKeysProgram), 0);
-    unsetenv("XDG_PICTURES_DIR");
+    setenv("HOME", realHome.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
     ASSERT_EQ(windowNotes.size(), 5u);
     EXPECT_EQ(windowNotes[0], "fullscreen") << "F11";
     EXPECT_EQ(windowNotes[1], "window") << "Alt-Enter";
@@ -340,7 +396,7 @@ TEST(WindowHost, HostKeysNeverReachTheProgram) {
     for (const auto& entry : std::filesystem::directory_iterator(pictures)) shots.push_back(entry.path());
     ASSERT_EQ(shots.size(), 1u) << "F12 writes one screenshot";
     EXPECT_EQ(shots[0].filename().string().rfind("vicinoscope-", 0), 0u);
-    EXPECT_NE(windowNotes[2].find(shots[0].string()), std::string::npos) << windowNotes[2];
+    EXPECT_EQ(windowNotes[2], "Vicinoscope - saved " + shots[0].string()) << "the whole path";
     EXPECT_EQ(windowNotes[3], "after closing: []");
     // 'b', then F2's pair (scan 60, character 0) from the second F2 only.
     EXPECT_EQ(windowNotes[4], std::string("typed: [b") + '\0' + "]");
@@ -394,6 +450,44 @@ TEST(WindowHost, PointerLeavingTheWindowStaysOnThatEdge) {
     seen.clear();
     EXPECT_EQ(runOnMachine(options, pointerProgram), 0);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{639, 130}, {310, 0}}));
+}
+
+namespace {
+
+// '=' typed while the pointer is held on an edge lets go of the edge (the
+// pointer goes to the centre); typed with the pointer inside it moves nothing.
+// Either way the program gets the key.
+int equalsProgram() {
+    biosSetVideoMode(0x12);
+    int33Reset();
+    settle();
+    pushMotion(600, 100);
+    pushMotion(700, 130);
+    pushLeave();
+    settle();
+    seen.push_back({mouseDriver.x, mouseDriver.y});
+    pushTyped(SDLK_EQUALS, "=");
+    settle();
+    seen.push_back({mouseDriver.x, mouseDriver.y});
+    windowNotes.push_back(keysWaiting());
+    pushMotion(300, 200);
+    settle();
+    pushTyped(SDLK_EQUALS, "=");
+    settle();
+    seen.push_back({mouseDriver.x, mouseDriver.y});
+    windowNotes.push_back(keysWaiting());
+    return 0;
+}
+
+}  // namespace
+
+TEST(WindowHost, EqualsLetsGoOfTheEdgeHoldOnlyWhenHeld) {
+    const PlatformOptions options = freshUnpacedWindow();
+    seen.clear();
+    windowNotes.clear();
+    EXPECT_EQ(runOnMachine(options, equalsProgram), 0);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{639, 130}, {320, 240}, {300, 200}}));
+    EXPECT_EQ(windowNotes, (std::vector<std::string>{"=", "="}));
 }
 
 namespace {
@@ -626,4 +720,224 @@ TEST(WindowHost, TheTitleSaysHowToSkipTheOpeningFlightWhileItPlays) {
     EXPECT_EQ(runOnMachine(options, openingThenNormalScreen), 0);
     EXPECT_EQ(titles, (std::vector<std::string>{"Vicinoscope", "Vicinoscope - type o then k to skip", "Vicinoscope",
                                                 "Vicinoscope"}));
+}
+
+namespace {
+
+// Sharp-bilinear as written out: each picture pixel mixed from its taps, one
+// colour at a time, across and then down.
+uint32_t mixedByHand(uint32_t a, uint32_t b, int weight) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+        out |= ((ca * static_cast<uint32_t>(256 - weight) + cb * static_cast<uint32_t>(weight)) >> 8) << shift;
+    }
+    return out;
+}
+
+std::vector<uint32_t> scaledByHand(const std::vector<uint32_t>& picture, int width, int height, int w, int h) {
+    std::vector<ScaleTap> across, down;
+    sharpBilinearTaps(width, w, across);
+    sharpBilinearTaps(height, h, down);
+    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    auto at = [&](int x, int y) {
+        return picture[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const ScaleTap& c = across[static_cast<size_t>(x)];
+            const ScaleTap& r = down[static_cast<size_t>(y)];
+            const uint32_t upper = mixedByHand(at(c.first, r.first), at(c.second, r.first), c.weight);
+            const uint32_t lower = mixedByHand(at(c.first, r.second), at(c.second, r.second), c.weight);
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                mixedByHand(upper, lower, r.weight);
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(WindowFit, RowFiltersMatchTheMixWrittenOut) {
+    std::mt19937 random(3);
+    std::vector<uint32_t> upper(905), lower(905), picture(640), out(906);
+    for (auto& p : upper) p = random() & 0xFFFFFFu;
+    for (size_t i = 0; i < lower.size(); ++i) lower[i] = i % 3 == 0 ? upper[i] : random() & 0xFFFFFFu;
+    for (auto& p : picture) p = random() % 4 == 0 ? random() & 0xFFFFFFu : 0;
+    for (const int width : {1, 2, 7, 904, 905}) {
+        const auto end = static_cast<size_t>(width);
+        for (const int weight : {0, 1, 77, 128, 255}) {
+            std::fill(out.begin(), out.end(), 0xABCDEFu);
+            mixRows(upper.data(), lower.data(), weight, width, out.data());
+            for (size_t x = 0; x < end; ++x)
+                ASSERT_EQ(out[x], mixedByHand(upper[x], lower[x], weight))
+                    << "width " << width << ", weight " << weight << ", x " << x;
+            EXPECT_EQ(out[end], 0xABCDEFu) << "written beyond the row, width " << width;
+        }
+        std::vector<ScaleTap> taps;
+        sharpBilinearTaps(640, width, taps);
+        scaleRowAcross(picture.data(), taps.data(), width, out.data());
+        for (size_t x = 0; x < end; ++x)
+            ASSERT_EQ(out[x], mixedByHand(picture[static_cast<size_t>(taps[x].first)],
+                                          picture[static_cast<size_t>(taps[x].second)], taps[x].weight))
+                << "across onto " << width << ", x " << x;
+    }
+}
+
+namespace {
+
+std::vector<std::string> scaledMismatches;
+double lowestWrongShare = 0;  // how far down the picture the last differing pixel lies
+
+// The window's pixels against the picture scaled by hand, the bars black.
+void compareWindowWithPicture(const char* what) {
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(1));
+    std::vector<uint32_t> picture;
+    int width = 0, height = 0;
+    renderVisibleScreen(picture, width, height);
+    const int viewW = std::min(surface->w, surface->h * 4 / 3), viewH = viewW * 3 / 4;
+    const int viewX = (surface->w - viewW) / 2, viewY = (surface->h - viewH) / 2;
+    const std::vector<uint32_t> expected = scaledByHand(picture, width, height, viewW, viewH);
+    int wrong = 0, lowestWrong = -1;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) {
+            const uint32_t pixel = static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFFu;
+            const bool inside = x >= viewX && x < viewX + viewW && y >= viewY && y < viewY + viewH;
+            const uint32_t want =
+                inside ? expected[static_cast<size_t>(y - viewY) * static_cast<size_t>(viewW) + static_cast<size_t>(x - viewX)]
+                       : 0;
+            if (pixel != want) {
+                ++wrong;
+                lowestWrong = y;
+            }
+        }
+    scaledMismatches.push_back(std::string(what) + ": " + std::to_string(wrong));
+    lowestWrongShare = lowestWrong < 0 ? 0.0 : static_cast<double>(lowestWrong - viewY + 1) / viewH;
+}
+
+void lightPixel(int x, int y, uint8_t colour) {
+    const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
+    for (int p = 0; p < 4; ++p) {
+        uint8_t& byte = videoMemory[p][y * 80 + x / 8];
+        byte = static_cast<uint8_t>((colour >> p) & 1 ? byte | bit : byte & ~bit);
+    }
+}
+
+int scaledWindowProgram() {
+    biosSetVideoMode(0x12);
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    if (!window) return 90;
+    std::mt19937 random(5);
+    for (int i = 0; i < 3000; ++i) lightPixel(static_cast<int>(random() % 640), static_cast<int>(random() % 480), 7);
+    settle();
+    compareWindowWithPicture("first picture");
+    lightPixel(100, 100, 15);
+    settle();
+    compareWindowWithPicture("one pixel changed");
+    // Every other row from 200 to 260: window rows mixing a changed row with
+    // an unchanged one above or below it.
+    for (int y = 200; y < 260; y += 2)
+        for (int x = 0; x < 640; x += 3) lightPixel(x, y, static_cast<uint8_t>(1 + y % 15));
+    settle();
+    compareWindowWithPicture("rows changed");
+    settle();
+    compareWindowWithPicture("nothing changed");
+    SDL_SetWindowSize(window, 1000, 600);  // wider than 4:3: bars left and right
+    settle();
+    lightPixel(639, 479, 12);
+    settle();
+    compareWindowWithPicture("resized, then the last pixel");
+    // SDL may give the window a new, blank surface at the old one's address
+    // (after a size or fullscreen change): it is drawn whole.
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    std::memset(surface->pixels, 0, static_cast<size_t>(surface->h) * static_cast<size_t>(surface->pitch));
+    surface->userdata = nullptr;
+    lightPixel(5, 5, 9);
+    settle();
+    compareWindowWithPicture("a new surface at the old address");
+    biosSetVideoMode(0x10);  // EGA's 350 rows, stretched to 4:3
+    for (int i = 0; i < 2000; ++i) lightPixel(static_cast<int>(random() % 640), static_cast<int>(random() % 350), 7);
+    settle();
+    compareWindowWithPicture("EGA");
+    return 0;
+}
+
+}  // namespace
+
+TEST(WindowHost, TheWindowShowsThePictureScaledSharpBilinearAfterEveryChange) {
+    resetMachine();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_DISPLAY_USABLE_BOUNDS", "0,0,1366,742", 1);  // opens at 904x678
+    scaledMismatches.clear();
+    PlatformOptions options;
+    options.fps = 0;
+    EXPECT_EQ(runOnMachine(options, scaledWindowProgram), 0);
+    unsetenv("SDL_DISPLAY_USABLE_BOUNDS");
+    EXPECT_EQ(scaledMismatches,
+              (std::vector<std::string>{"first picture: 0", "one pixel changed: 0", "rows changed: 0",
+                                        "nothing changed: 0", "resized, then the last pixel: 0",
+                                        "a new surface at the old address: 0", "EGA: 0"}));
+}
+
+namespace {
+
+std::vector<std::string> noteTitles;
+std::vector<double> noteDepths;
+
+std::string titleNow() { return SDL_GetWindowTitle(SDL_GetWindowFromID(1)); }
+
+int fullscreenNoteProgram() {
+    biosSetVideoMode(0x12);
+    std::mt19937 random(9);
+    for (int i = 0; i < 3000; ++i) lightPixel(static_cast<int>(random() % 640), static_cast<int>(random() % 480), 7);
+    settle();
+    scaledMismatches.clear();
+    pushKey(SDLK_F11);
+    settle();
+    noteTitles.push_back(titleNow());
+    compareWindowWithPicture("fullscreen");
+    noteDepths.push_back(lowestWrongShare);
+    pushKey(SDLK_F12);
+    settle();
+    noteTitles.push_back(titleNow());
+    compareWindowWithPicture("screenshot");
+    noteDepths.push_back(lowestWrongShare);
+    pushKey(SDLK_F11);
+    settle();
+    noteTitles.push_back(titleNow());
+    compareWindowWithPicture("window again");
+    return 0;
+}
+
+}  // namespace
+
+// In fullscreen the title cannot be seen: its notes show over the top of the
+// picture, and go with fullscreen. Back in the window the title is plain.
+TEST(WindowHost, FullscreenShowsTheTitlesNoteOverThePicture) {
+    resetMachine();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const std::string home = std::filesystem::absolute(testing::TempDir() + "window_note_home").string();
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home + "/Pictures");
+    const std::string realHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    noteTitles.clear();
+    noteDepths.clear();
+    PlatformOptions options;
+    options.fps = 0;
+    options.scale = 1;
+    EXPECT_EQ(runOnMachine(options, fullscreenNoteProgram), 0);
+    setenv("HOME", realHome.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(noteTitles.size(), 3u);
+    EXPECT_EQ(noteTitles[0], "Vicinoscope - fullscreen (F11 or Alt-Enter to leave)");
+    EXPECT_EQ(noteTitles[1].rfind("Vicinoscope - saved " + home + "/Pictures/vicinoscope-", 0), 0u) << noteTitles[1];
+    EXPECT_EQ(noteTitles[2], "Vicinoscope");
+    ASSERT_EQ(scaledMismatches.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(scaledMismatches[static_cast<size_t>(i)].substr(scaledMismatches[static_cast<size_t>(i)].find(':')), ": 0")
+            << "no note over the picture: " << scaledMismatches[static_cast<size_t>(i)];
+        EXPECT_LT(noteDepths[static_cast<size_t>(i)], 0.15) << "the note covers only the top of the picture";
+    }
+    EXPECT_EQ(scaledMismatches[2], "window again: 0") << "the note went with fullscreen";
 }

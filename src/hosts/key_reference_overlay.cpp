@@ -56,3 +56,15 @@ std::vector<uint32_t> keyReferenceOverlay() {
     }
     return pixels;
 }
+
+std::vector<uint32_t> noteOverlay(const std::string& text) {
+    constexpr size_t perLine = 78;
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size(); start += perLine) lines.push_back(text.substr(start, perLine));
+    std::vector<uint32_t> pixels(static_cast<size_t>(keyReferenceWidth) * keyReferenceHeight, 0);
+    const int bandHeight = static_cast<int>(lines.size()) * rowHeight + 8;
+    std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(bandHeight) * keyReferenceWidth, veil);
+    for (size_t i = 0; i < lines.size(); ++i)
+        drawLine(pixels, 8, 4 + static_cast<int>(i) * rowHeight, lines[i], headingColour);
+    return pixels;
+}

@@ -37,11 +37,18 @@ int shownWidth = 0, shownHeight = 0;
 // window's own pixels, so the host does that instead.
 bool useSurface = false;
 std::vector<uint32_t> helpPixels;  // the key reference, 640x480 with alpha
+std::vector<uint32_t> notePixels;  // the title's note over the picture in fullscreen, 640x480 with alpha
+SDL_Texture* noteTexture = nullptr;
+bool noteShown = false;
 std::vector<uint32_t> composed;    // picture and key reference together, 640x480
 std::vector<ScaleTap> columnTaps, rowTaps;  // sharp-bilinear taps for the current sizes
 int columnTapsFrom = 0, columnTapsTo = -1, rowTapsFrom = 0, rowTapsTo = -1;
-std::vector<uint32_t> mixedRows[2];  // picture rows filtered across to the window's width
-int mixedRowSource[2] = {-1, -1};
+std::vector<uint32_t> acrossRows;    // every picture row filtered across to the window's width
+std::vector<uint32_t> scaledPicture; // the picture those rows were filtered from
+std::vector<uint8_t> rowChanged;     // per picture row: it differs from the picture last scaled
+std::vector<SDL_Rect> changedBands;  // the window rows a present wrote
+SDL_Surface* scaledSurface = nullptr;  // the window surface those rows were written to, and its size
+int scaledSurfaceW = 0, scaledSurfaceH = 0;
 SDL_Texture* enlarged = nullptr;     // the picture enlarged by whole factors, filtered linearly onto the window
 int enlargedWidth = 0, enlargedHeight = 0;
 std::string scaleNote;               // why the window is smaller than --scale asked, for the title
@@ -80,21 +87,47 @@ uint32_t warpedAtMs = 0;
 
 namespace {
 
+void hideNote() {
+    if (!noteShown) return;
+    noteShown = false;
+    presentTexture();
+}
+
+// In fullscreen the title cannot be seen: the note is shown over the top
+// of the picture as well, for as long as the title keeps it.
+void showNote(const std::string& note) {
+    notePixels = noteOverlay(note);
+    if (!useSurface) {
+        if (noteTexture) SDL_DestroyTexture(noteTexture);
+        noteTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                        keyReferenceWidth, keyReferenceHeight);
+        if (!noteTexture) return;
+        SDL_SetTextureBlendMode(noteTexture, SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(noteTexture, nullptr, notePixels.data(), keyReferenceWidth * 4);
+    }
+    noteShown = true;
+    presentTexture();
+}
+
 void setTitleNote(const std::string& note) {
     SDL_SetWindowTitle(window, (std::string(windowTitle) + " - " + note).c_str());
     titleRestoreMs = SDL_GetTicks() + titleNoteMs;
     if (titleRestoreMs == 0) titleRestoreMs = 1;
+    if (fullscreen) showNote(note);
 }
 
 const char* plainTitle() { return openingHint ? openingTitle : windowTitle; }
 
+void restoreTitle() {
+    SDL_SetWindowTitle(window, plainTitle());
+    titleRestoreMs = 0;
+    hideNote();
+}
+
 }  // namespace
 
 void restoreTitleIfDue() {
-    if (titleRestoreMs != 0 && static_cast<int32_t>(SDL_GetTicks() - titleRestoreMs) >= 0) {
-        SDL_SetWindowTitle(window, plainTitle());
-        titleRestoreMs = 0;
-    }
+    if (titleRestoreMs != 0 && static_cast<int32_t>(SDL_GetTicks() - titleRestoreMs) >= 0) restoreTitle();
 }
 
 // The program draws frames without ever showing its pointer only during the
@@ -122,7 +155,12 @@ void setFullscreen(bool on) {
     fullscreen = on;
     // In fullscreen the pointer stays in the picture, where the edges turn the view.
     SDL_SetWindowGrab(window, on ? SDL_TRUE : SDL_FALSE);
-    setTitleNote(on ? "fullscreen (F11 or Alt-Enter to leave)" : "window");
+    // Back in the window the plain title says enough; a note left from
+    // fullscreen would only puzzle.
+    if (on)
+        setTitleNote("fullscreen (F11 or Alt-Enter to leave)");
+    else
+        restoreTitle();
     presentTexture();
 }
 
@@ -131,7 +169,7 @@ void saveScreenshot() {
     int width = 0, height = 0, outWidth = 0, outHeight = 0;
     renderVisibleScreen(rgb, width, height);
     aspectCorrectPicture(rgb, width, height, picture, outWidth, outHeight);
-    const std::string directory = screenshotDirectory(std::getenv("XDG_PICTURES_DIR"));
+    const std::string directory = screenshotDirectory(askUserPicturesDir(), std::getenv("HOME"));
     const std::time_t now = std::time(nullptr);
     std::string path;
     for (int serial = 1; serial < 100; ++serial) {
@@ -174,6 +212,10 @@ namespace {
 
 void closeWindow() {
     if (helpTexture) SDL_DestroyTexture(helpTexture);
+    if (noteTexture) SDL_DestroyTexture(noteTexture);
+    noteTexture = nullptr;
+    noteShown = false;
+    notePixels.clear();
     if (enlarged) SDL_DestroyTexture(enlarged);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -190,6 +232,10 @@ void closeWindow() {
     columnTaps.clear();
     rowTaps.clear();
     columnTapsTo = rowTapsTo = -1;
+    acrossRows.clear();
+    scaledPicture.clear();
+    scaledSurface = nullptr;
+    scaledSurfaceW = scaledSurfaceH = 0;
     converted.clear();
     SDL_Quit();
 }
@@ -240,6 +286,9 @@ bool openWindow(const PlatformOptions& options) {
         SDL_SetError("no display");  // and no noise from SDL trying every driver
         return false;
     }
+    // The same class whatever the program file is called; a user's own choice stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");  // fullscreen stays put while the user looks elsewhere
     const char* x11Display = SDL_getenv("DISPLAY");
     const char* waylandDisplay = SDL_getenv("WAYLAND_DISPLAY");

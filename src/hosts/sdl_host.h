@@ -38,11 +38,18 @@ extern int shownWidth, shownHeight;
 // window's own pixels, so the host does that instead.
 extern bool useSurface;
 extern std::vector<uint32_t> helpPixels;  // the key reference, 640x480 with alpha
+extern std::vector<uint32_t> notePixels;  // the title's note over the picture in fullscreen, 640x480 with alpha
+extern SDL_Texture* noteTexture;
+extern bool noteShown;
 extern std::vector<uint32_t> composed;  // picture and key reference together, 640x480
 extern std::vector<ScaleTap> columnTaps, rowTaps;  // sharp-bilinear taps for the current sizes
 extern int columnTapsFrom, columnTapsTo, rowTapsFrom, rowTapsTo;
-extern std::vector<uint32_t> mixedRows[2];  // picture rows filtered across to the window's width
-extern int mixedRowSource[2];
+extern std::vector<uint32_t> acrossRows;  // every picture row filtered across to the window's width
+extern std::vector<uint32_t> scaledPicture;  // the picture those rows were filtered from
+extern std::vector<uint8_t> rowChanged;  // per picture row: it differs from the picture last scaled
+extern std::vector<SDL_Rect> changedBands;  // the window rows a present wrote
+extern SDL_Surface* scaledSurface;  // the window surface those rows were written to, and its size
+extern int scaledSurfaceW, scaledSurfaceH;
 extern SDL_Texture* enlarged;  // the picture enlarged by whole factors, filtered linearly onto the window
 extern int enlargedWidth, enlargedHeight;
 extern std::string scaleNote;  // why the window is smaller than --scale asked, for the title
@@ -81,7 +88,9 @@ extern uint32_t warpedAtMs;
 
 // sdl_present.cpp: frames
 bool screenUnchanged();
-void presentTexture();
+// Shows the last picture; `wholeWindow` sends every row to the screen, not
+// only those that changed (the window was uncovered or resized).
+void presentTexture(bool wholeWindow = true);
 void present();
 void refreshIfChanged();
 

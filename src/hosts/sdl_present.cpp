@@ -71,17 +71,12 @@ bool screenUnchanged() {
 
 namespace {
 
-// Two 0x00RRGGBB pixels mixed, `weight` (out of 256) of the second.
-uint32_t mixPixels(uint32_t a, uint32_t b, int weight) {
-    const auto w = static_cast<uint32_t>(weight), v = 256u - w;
-    const uint32_t redBlue = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
-    const uint32_t green = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8) & 0x00FF00u;
-    return redBlue | green;
-}
-
 // The last rendered picture scaled into the window's pixels, letterboxed at
-// 4:3, sharp-bilinear: even strokes at any size.
-void presentSurface() {
+// 4:3, sharp-bilinear: even strokes at any size. Only the window rows whose
+// picture rows changed since the last present are worked out and sent to
+// the screen; `wholeWindow` sends every row (the window was uncovered or
+// changed its size).
+void presentSurface(bool wholeWindow) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || shown.empty()) return;
     const int w = surface->w, h = surface->h;
@@ -92,11 +87,15 @@ void presentSurface() {
     viewY = (h - viewH) / 2;
     const uint32_t* source = shown.data();
     int sourceHeight = shownHeight;
-    if (helpShown && !helpPixels.empty()) {
+    // The key reference, or a note in fullscreen, over the picture.
+    const std::vector<uint32_t>* overlay =
+        helpShown && !helpPixels.empty() ? &helpPixels : noteShown && !notePixels.empty() ? &notePixels : nullptr;
+    if (overlay) {
         int cw = 0, ch = 0;
         aspectCorrectPicture(shown, shownWidth, shownHeight, composed, cw, ch);
-        for (size_t i = 0; i < composed.size() && i < helpPixels.size(); ++i) {
-            const uint32_t over = helpPixels[i], alpha = over >> 24, under = composed[i];
+        for (size_t i = 0; i < composed.size() && i < overlay->size(); ++i) {
+            const uint32_t over = (*overlay)[i], alpha = over >> 24, under = composed[i];
+            if (alpha == 0) continue;
             uint32_t mixed = 0;
             for (int shift = 0; shift < 24; shift += 8) {
                 const uint32_t a = (over >> shift) & 0xFF, b = (under >> shift) & 0xFF;
@@ -107,79 +106,92 @@ void presentSurface() {
         source = composed.data();
         sourceHeight = ch;
     }
-    if (columnTapsFrom != shownWidth || columnTapsTo != viewW) {
-        sharpBilinearTaps(shownWidth, viewW, columnTaps);
-        columnTapsFrom = shownWidth;
-        columnTapsTo = viewW;
-        mixedRowSource[0] = mixedRowSource[1] = -1;
-    }
-    if (rowTapsFrom != sourceHeight || rowTapsTo != viewH) {
-        sharpBilinearTaps(sourceHeight, viewH, rowTaps);
-        rowTapsFrom = sourceHeight;
-        rowTapsTo = viewH;
-    }
-    mixedRowSource[0] = mixedRowSource[1] = -1;  // the picture changed
+    const auto width = static_cast<size_t>(shownWidth), across = static_cast<size_t>(viewW);
     // Rows are written as 0x00RRGGBB; a window of another pixel format gets
     // them through a buffer converted at the end.
     const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000u &&
                         surface->format->Gmask == 0xFF00u && surface->format->Bmask == 0xFFu;
+    // Anything but the picture's own rows changed: every row is worked out again.
+    // SDL makes a new surface when the window changes size or fullscreen,
+    // possibly at the old one's address: the host marks the one it drew on.
+    const bool redrawAll = surface != scaledSurface || surface->userdata != &scaledSurface ||
+                           w != scaledSurfaceW || h != scaledSurfaceH ||
+                           columnTapsFrom != shownWidth || columnTapsTo != viewW || rowTapsFrom != sourceHeight ||
+                           rowTapsTo != viewH || scaledPicture.size() != width * static_cast<size_t>(sourceHeight) ||
+                           !direct;
+    if (redrawAll) {
+        sharpBilinearTaps(shownWidth, viewW, columnTaps);
+        columnTapsFrom = shownWidth;
+        columnTapsTo = viewW;
+        sharpBilinearTaps(sourceHeight, viewH, rowTaps);
+        rowTapsFrom = sourceHeight;
+        rowTapsTo = viewH;
+        scaledSurface = surface;
+        surface->userdata = &scaledSurface;
+        scaledSurfaceW = w;
+        scaledSurfaceH = h;
+        scaledPicture.assign(width * static_cast<size_t>(sourceHeight), 0);
+        acrossRows.assign(across * static_cast<size_t>(sourceHeight), 0);
+    }
+    // Which picture rows differ from the picture last scaled; those are
+    // filtered across again (the others' filtered rows are kept).
+    rowChanged.assign(static_cast<size_t>(sourceHeight), 0);
+    bool anyChanged = false;
+    for (int r = 0; r < sourceHeight; ++r) {
+        const uint32_t* in = source + static_cast<size_t>(r) * width;
+        uint32_t* last = &scaledPicture[static_cast<size_t>(r) * width];
+        if (!redrawAll && std::memcmp(in, last, width * 4) == 0) continue;
+        std::memcpy(last, in, width * 4);
+        scaleRowAcross(in, columnTaps.data(), viewW, &acrossRows[static_cast<size_t>(r) * across]);
+        rowChanged[static_cast<size_t>(r)] = 1;
+        anyChanged = true;
+    }
+    if (!anyChanged && !wholeWindow) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     if (!direct) converted.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     auto* base = direct ? static_cast<uint8_t*>(surface->pixels) : reinterpret_cast<uint8_t*>(converted.data());
     const int pitch = direct ? surface->pitch : w * 4;
-    const SDL_Rect bars[4] = {{0, 0, w, viewY}, {0, viewY + viewH, w, h - viewY - viewH},
-                              {0, viewY, viewX, viewH}, {viewX + viewW, viewY, w - viewX - viewW, viewH}};
-    for (const SDL_Rect& bar : bars)
-        for (int y = bar.y; y < bar.y + bar.h; ++y)
-            std::memset(base + y * pitch + bar.x * 4, 0, static_cast<size_t>(std::max(0, bar.w)) * 4);
-    // One picture row filtered across, kept while the next window rows use it.
-    auto mixedRow = [&](int sourceRow, int keep) -> const uint32_t* {
-        for (int i = 0; i < 2; ++i)
-            if (mixedRowSource[i] == sourceRow) return mixedRows[i].data();
-        const int slot = mixedRowSource[0] == keep ? 1 : 0;
-        std::vector<uint32_t>& out = mixedRows[slot];
-        out.resize(static_cast<size_t>(viewW));
-        const uint32_t* in = source + static_cast<size_t>(sourceRow) * static_cast<size_t>(shownWidth);
-        for (int x = 0; x < viewW; ++x) {
-            const ScaleTap& t = columnTaps[static_cast<size_t>(x)];
-            out[static_cast<size_t>(x)] = t.first == t.second ? in[t.first] : mixPixels(in[t.first], in[t.second], t.weight);
-        }
-        mixedRowSource[slot] = sourceRow;
-        return out.data();
-    };
-    const ScaleTap* previous = nullptr;
+    if (redrawAll) {
+        const SDL_Rect bars[4] = {{0, 0, w, viewY}, {0, viewY + viewH, w, h - viewY - viewH},
+                                  {0, viewY, viewX, viewH}, {viewX + viewW, viewY, w - viewX - viewW, viewH}};
+        for (const SDL_Rect& bar : bars)
+            for (int y = bar.y; y < bar.y + bar.h; ++y)
+                std::memset(base + y * pitch + bar.x * 4, 0, static_cast<size_t>(std::max(0, bar.w)) * 4);
+    }
+    // Window rows whose picture rows changed, as bands of rows to send.
+    std::vector<SDL_Rect>& bands = changedBands;
+    bands.clear();
     for (int y = 0; y < viewH; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(base + (viewY + y) * pitch) + viewX;
         const ScaleTap& t = rowTaps[static_cast<size_t>(y)];
         const bool single = t.first == t.second || t.weight == 0;
-        if (previous && single && (previous->first == previous->second || previous->weight == 0) &&
-            previous->first == t.first) {
-            std::memcpy(row, reinterpret_cast<uint32_t*>(base + (viewY + y - 1) * pitch) + viewX,
-                        static_cast<size_t>(viewW) * 4);
-            previous = &t;
+        if (!rowChanged[static_cast<size_t>(t.first)] && (single || !rowChanged[static_cast<size_t>(t.second)]))
             continue;
-        }
-        previous = &t;
-        const uint32_t* upper = mixedRow(t.first, -1);
-        if (single) {
-            std::memcpy(row, upper, static_cast<size_t>(viewW) * 4);
-            continue;
-        }
-        const uint32_t* lower = mixedRow(t.second, t.first);
-        for (int x = 0; x < viewW; ++x) row[x] = mixPixels(upper[x], lower[x], t.weight);
+        auto* row = reinterpret_cast<uint32_t*>(base + (viewY + y) * pitch) + viewX;
+        const uint32_t* upper = &acrossRows[static_cast<size_t>(t.first) * across];
+        if (single)
+            std::memcpy(row, upper, across * 4);
+        else
+            mixRows(upper, &acrossRows[static_cast<size_t>(t.second) * across], t.weight, viewW, row);
+        if (!bands.empty() && bands.back().y + bands.back().h == viewY + y)
+            ++bands.back().h;
+        else
+            bands.push_back(SDL_Rect{viewX, viewY + y, viewW, 1});
     }
     if (!direct)
         SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, base, pitch, surface->format->format, surface->pixels,
                           surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window);
+    if (wholeWindow || redrawAll)
+        SDL_UpdateWindowSurface(window);
+    else if (!bands.empty())
+        SDL_UpdateWindowSurfaceRects(window, bands.data(), static_cast<int>(bands.size()));
 }
 
 }  // namespace
 
-void presentTexture() {
+void presentTexture(bool wholeWindow) {
     if (useSurface) {
-        presentSurface();
+        presentSurface(wholeWindow);
         return;
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -210,7 +222,10 @@ void presentTexture() {
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);  // no render targets: plain scaling
         }
     }
-    if (helpShown && helpTexture) SDL_RenderCopy(renderer, helpTexture, nullptr, nullptr);
+    if (helpShown && helpTexture)
+        SDL_RenderCopy(renderer, helpTexture, nullptr, nullptr);
+    else if (noteShown && noteTexture)
+        SDL_RenderCopy(renderer, noteTexture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
 }
 
@@ -253,7 +268,7 @@ void uploadPicture() {
 
 void present() {
     uploadPicture();
-    presentTexture();
+    presentTexture(false);
     captureScreenState(lastShownState);
     presentPending = false;
     changeSuspected = false;

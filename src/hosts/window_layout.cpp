@@ -1,9 +1,19 @@
 #include "hosts/window_layout.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 WindowFit fitWindow(double requestedScale, ScreenArea usable) {
     WindowFit fit{};
@@ -43,6 +53,50 @@ void sharpBilinearTaps(int source, int target, std::vector<ScaleTap>& taps) {
     }
 }
 
+namespace {
+
+// Two 0x00RRGGBB pixels mixed, `weight` (out of 256) of the second. Red and
+// blue, 16 bits apart, are weighed together, then green.
+uint32_t mixPixels(uint32_t a, uint32_t b, uint32_t weight) {
+    const uint32_t v = 256u - weight;
+    const uint32_t redBlue = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * weight) >> 8) & 0xFF00FFu;
+    const uint32_t green = (((a & 0x00FF00u) * v + (b & 0x00FF00u) * weight) >> 8) & 0x00FF00u;
+    return redBlue | green;
+}
+
+}  // namespace
+
+void scaleRowAcross(const uint32_t* in, const ScaleTap* columnTaps, int width, uint32_t* out) {
+    for (int x = 0; x < width; ++x) {
+        const ScaleTap& t = columnTaps[x];
+        const uint32_t a = in[t.first], b = in[t.second];
+        // Equal pixels mix to themselves: most of a star field is black.
+        out[x] = a == b ? a : mixPixels(a, b, static_cast<uint32_t>(t.weight));
+    }
+}
+
+void mixRows(const uint32_t* upper, const uint32_t* lower, int weight, int width, uint32_t* out) {
+    const auto w = static_cast<uint64_t>(weight), v = 256u - w;
+    // Two pixels at a time: each colour in its own 16 bits, which the
+    // weighted sum (at most 255 * 256) never overflows.
+    constexpr uint64_t redBlue = 0x00FF00FF00FF00FFull, green = 0x0000FF000000FF00ull;
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        uint64_t a, b;
+        std::memcpy(&a, upper + x, 8);
+        std::memcpy(&b, lower + x, 8);
+        uint64_t mixed = a;
+        if (a != b)
+            mixed = ((((a & redBlue) * v + (b & redBlue) * w) >> 8) & redBlue) |
+                    ((((a & green) * v + (b & green) * w) >> 8) & green);
+        std::memcpy(out + x, &mixed, 8);
+    }
+    if (x < width) {  // the odd pixel left over
+        const uint32_t a = upper[x], b = lower[x];
+        out[x] = a == b ? a : mixPixels(a, b, static_cast<uint32_t>(weight));
+    }
+}
+
 int sidesBeyond(int x, int y, ScreenArea window) {
     int sides = 0;
     if (x < window.x) sides |= beyondLeft;
@@ -77,10 +131,79 @@ void holdPointerAtSides(int sides, int16_t& x, int16_t& y, int16_t maxX, int16_t
     if (sides & beyondBottom) y = maxY;
 }
 
-std::string screenshotDirectory(const char* picturesDir) {
+namespace {
+
+bool isDirectory(const std::string& path) {
     struct stat info{};
-    if (picturesDir && *picturesDir && stat(picturesDir, &info) == 0 && S_ISDIR(info.st_mode)) return picturesDir;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+std::string screenshotDirectory(const std::string& userDirAnswer, const char* home) {
+    std::string answer = userDirAnswer;
+    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    const std::string homeDir = home && home[0] == '/' ? withoutTrailingSlashes(home) : "";
+    if (!answer.empty() && answer[0] == '/' && answer.find('\n') == std::string::npos &&
+        withoutTrailingSlashes(answer) != homeDir && isDirectory(answer))
+        return withoutTrailingSlashes(answer);
+    const std::string pictures = (homeDir == "/" ? "" : homeDir) + "/Pictures";
+    if (!homeDir.empty() && isDirectory(pictures)) return pictures;
+    char here[4096];
+    if (getcwd(here, sizeof here)) return here;
     return ".";
+}
+
+std::string askUserPicturesDir() {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char program[] = "xdg-user-dir", which[] = "PICTURES";
+    char* argv[] = {program, which, nullptr};
+    pid_t child = -1;
+    const bool started = posix_spawnp(&child, program, &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string answer;
+    bool complete = false;
+    if (started) {
+        // At most a second and 4 KB: a hung or chatty helper does not hold up the window.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        char buffer[512];
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || answer.size() > 4096) break;
+            pollfd wait{out[0], POLLIN, 0};
+            const int ready = poll(&wait, 1, static_cast<int>(left.count()));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+            const ssize_t got = read(out[0], buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                complete = got == 0;
+                break;
+            }
+            answer.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    close(out[0]);
+    if (!started) return "";
+    int status = 0;
+    if (!complete) kill(child, SIGKILL);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+    return answer;
 }
 
 std::string screenshotName(const std::string& directory, std::time_t when, int serial) {

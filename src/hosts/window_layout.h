@@ -15,6 +15,10 @@ constexpr int windowPictureHeight = 480;
 // does not include.
 constexpr int titleBarAllowance = 32;
 
+// The window's class (X11 WM_CLASS, Wayland app id): the menu entry's
+// StartupWMClass names it, so docks group the window under its icon.
+constexpr const char* windowClass = "vicinoscope";
+
 struct ScreenArea { int x, y, w, h; };
 
 struct WindowFit {
@@ -40,6 +44,11 @@ struct ScaleTap { int first, second, weight; };
 void sharpBilinearTaps(int source, int target, std::vector<ScaleTap>& taps);
 // The whole enlargement factor sharpBilinearTaps uses.
 int sharpScaleFactor(int source, int target);
+// One picture row of 0x00RRGGBB pixels filtered across onto `width` window
+// pixels by the taps sharpBilinearTaps made for that width.
+void scaleRowAcross(const uint32_t* in, const ScaleTap* columnTaps, int width, uint32_t* out);
+// Two rows mixed pixel by pixel, `weight` (out of 256) of the second.
+void mixRows(const uint32_t* upper, const uint32_t* lower, int weight, int width, uint32_t* out);
 
 // Which sides of the window a pointer at (x, y) in screen coordinates lies
 // beyond; nothing when it is inside.
@@ -53,9 +62,15 @@ int sidesLeftBy(int x, int y, int dx, int dy, ScreenArea area);
 // pixel of each of those sides (the other coordinate kept).
 void holdPointerAtSides(int sides, int16_t& x, int16_t& y, int16_t maxX, int16_t maxY);
 
-// Where F12 writes: $XDG_PICTURES_DIR when it names a directory, else the
-// current directory. `picturesDir` is the variable's value or nullptr.
-std::string screenshotDirectory(const char* picturesDir);
+// Where F12 writes, always an absolute path: the pictures folder that
+// `xdg-user-dir PICTURES` answered (`userDirAnswer`, its output) when that
+// is an absolute path of a directory other than the home folder itself
+// (its answer when no pictures folder is set); else `home`/Pictures when
+// that is a directory; else the current directory.
+std::string screenshotDirectory(const std::string& userDirAnswer, const char* home);
+// The output of `xdg-user-dir PICTURES`, run without a shell; empty when it
+// is not installed, fails or does not answer within a second.
+std::string askUserPicturesDir();
 // "<dir>/vicinoscope-YYYYMMDD-HHMMSS.png" for the local time `when`; with
 // `serial` > 1, "-2", "-3", ... before the extension (two shots in a second).
 std::string screenshotName(const std::string& directory, std::time_t when, int serial);
