@@ -761,7 +761,8 @@ TEST_P(FigureNameEdges, TheNameIsWholeAndStaysOnTheNextFrame) {
     const NameSpot& spot = GetParam();
     const int c = constellationNumber(spot.constellation);
     const PixelRect field = starFieldRect();
-    const int x = spot.x < 0 ? field.right : spot.x, y = spot.y < 0 ? field.bottom : spot.y;
+    const int x = spot.x < 0 ? field.right + 1 + spot.x : spot.x;
+    const int y = spot.y < 0 ? field.bottom + 1 + spot.y : spot.y;
     placeAndName(c, x, y);
     {
         SCOPED_TRACE("first frame");
@@ -779,7 +780,7 @@ TEST_P(FigureNameEdges, TheNameIsWholeAndStaysOnTheNextFrame) {
     expectWholeName(c, x, y);
 }
 
-// x or y -1: the field's last column or row.
+// x or y -1: the field's last column or row, -2 the one before.
 INSTANTIATE_TEST_SUITE_P(
     Spots, FigureNameEdges,
     ::testing::Values(NameSpot{"LeftEdge", "Ori", 0, 200, false}, NameSpot{"RightEdge", "UMa", -1, 200, false},
@@ -787,7 +788,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameSpot{"TopLeftCorner", "UMa", 0, 0, false},
                       NameSpot{"BottomRightCorner", "Cru", -1, -1, false},
                       NameSpot{"BottomEdgePanelOff", "Ori", 320, -1, true},
-                      NameSpot{"BottomLeftPanelOff", "UMa", 0, -1, true}),
+                      NameSpot{"BottomLeftPanelOff", "UMa", 0, -1, true},
+                      NameSpot{"FourRowsAboveTheBottomPanelOff", "Ori", 320, 476, true},
+                      NameSpot{"OneRowAboveTheBottom", "Cru", 320, -2, false},
+                      NameSpot{"OneColumnLeftOfTheRightEdge", "UMa", -2, 100, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FigureState, AViewExactlyAtTheSunDrawsTheStarsFromThere) {

@@ -40,7 +40,7 @@ inline void mergePair(uint8_t* row, uint16_t cellMask, uint16_t glyph, bool fgBi
 // An opaque cell writes all its pixels; a see-through one only the glyph's.
 void drawCell(const uint8_t* glyph, int rows, int16_t x, int16_t y, bool opaque = true) {
     // Unsigned compare: negative positions fail too; no partial clipping.
-    if (static_cast<uint16_t>(x) > 632 || static_cast<uint16_t>(y) > 472) return;
+    if (static_cast<uint16_t>(x) > 632 || static_cast<uint16_t>(y) > lowestCellTop) return;
 
     const uint8_t fg = colourTable[textColour & 15];
     const uint8_t bg = colourTable[textBackground & 15];
@@ -94,7 +94,7 @@ void drawCell(const uint8_t* glyph, int rows, int16_t x, int16_t y, bool opaque 
 template <int Rows, int Advance>
 bool drawTextOnPlaneBuffers(const uint8_t* font, const char* text, int n, int16_t x, int16_t y) {
     if (displayMode == egaMode || textOnVisibleFrame != 0) return false;
-    if (static_cast<uint16_t>(y) > 472) return true;  // every cell is dropped
+    if (static_cast<uint16_t>(y) > lowestCellTop) return true;  // every cell is dropped
 
     // 640 pixels; a drawn cell never passes column 639, the spare word only
     // ever receives nothing.

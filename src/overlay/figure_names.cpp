@@ -84,7 +84,8 @@ void drawFigureNames() {
         const int32_t meanY = static_cast<int32_t>(sumY / count) - glyphRows / 2;
         for (int shift : rowShifts) {
             int32_t y = meanY + shift;
-            if (y < field.top || y + glyphRows - 1 > field.bottom) continue;
+            // Below the text layer's lowest cell the name would be placed but not drawn.
+            if (y < field.top || y + glyphRows - 1 > field.bottom || y > lowestCellTop) continue;
             if (!roomFor({x, y, x + width - 1, y + glyphRows - 1}, bar)) continue;
             // The glyphs sit in columns 1..5 of each cell.
             drawSmallTextOver(fc.name, static_cast<int16_t>(x - 1), static_cast<int16_t>(y));
