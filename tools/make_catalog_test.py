@@ -54,5 +54,55 @@ class DroppedBrightStarsTest(unittest.TestCase):
         self.assertEqual(self.dropped(), ["HIP 1", "HIP 2", "HIP 3"])
 
 
+class CompanionLightTest(unittest.TestCase):
+    """A companion left out keeps its light in the star that stands for the
+    system, however far within 60" it stands (61 Cyg B is 31" from A)."""
+
+    def drop(self, separation_arcsec, companion_plx=10.0):
+        primary = star("HIP 10", 30.0, 40.0, 5.0)
+        companion = MC.Star("HIP 11", 30.0, 40.0 + separation_arcsec / 3600.0, (0.0, 0.0), companion_plx, 6.0,
+                            plx_error=0.5)
+        kept = MC.drop_companions([primary, companion], lambda text: None)
+        return primary, kept
+
+    def test_light_of_every_companion_left_out_is_added(self):
+        for sep in (3.0, 10.0, 31.0, 59.0):
+            with self.subTest(arcsec=sep):
+                primary, kept = self.drop(sep)
+                self.assertEqual([s.key for s in kept], ["HIP 10"])
+                self.assertAlmostEqual(primary.v, MC.combined_magnitude([5.0, 6.0]), places=3)
+                self.assertEqual(primary.merged, ["HIP 11"])
+                self.assertAlmostEqual(primary.l_real, MC.luminosity_from_absmag(
+                    MC.absmag(primary.v, primary.distance)))
+
+    def test_a_star_beyond_a_minute_or_at_another_distance_stays_itself(self):
+        for sep, plx in ((61.0, 10.0), (20.0, 40.0)):
+            with self.subTest(arcsec=sep, plx=plx):
+                primary, kept = self.drop(sep, plx)
+                self.assertEqual(sorted(s.key for s in kept), ["HIP 10", "HIP 11"])
+                self.assertEqual(primary.v, 5.0)
+
+
+class FigureJoinTest(unittest.TestCase):
+    """make_figures.py stops when the committed catalogue holds other stars
+    than the layout it joins the figures to."""
+
+    def setUp(self):
+        import make_figures as MF
+        self.MF = MF
+        self.figures = [("Ori", "Orion", [(1, 2)], [], 1)]
+
+    def test_the_same_catalogue_passes(self):
+        self.MF.check_join(self.figures, [0, 27989, 24436], [0, 27989, 24436])
+
+    def test_a_catalogue_regenerated_alone_stops_it(self):
+        with self.assertRaises(SystemExit):
+            self.MF.check_join(self.figures, [0, 27989, 24436], [0, 24436, 27989])
+
+    def test_a_figure_star_without_a_hip_number_stops_it(self):
+        with self.assertRaises(SystemExit):
+            self.MF.check_join(self.figures, [0, 27989, 0], [0, 27989, 0])
+
+
 if __name__ == "__main__":
     unittest.main()

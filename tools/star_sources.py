@@ -98,7 +98,8 @@ def _zones(level):
 def read_stellarium_catalog(path):
     """Yields dicts: hip, component (1 = A, 2 = B, ...), ra, dec (degrees;
     J2000, at epoch 2000 for most stars but 1991.25 for some), v (in the
-    file's 0.05-mag steps), plx (mas)."""
+    file's 0.05-mag steps), plx (mas), bv (B-V in the file's steps) and sp
+    (spectral index, see read_spectral_types)."""
     data = open(path, "rb").read()
     magic, kind, major, minor, level = struct.unpack_from("<5I", data, 0)
     mag_min, mag_range, mag_steps = struct.unpack_from("<iII", data, 20)
@@ -115,6 +116,8 @@ def read_stellarium_catalog(path):
             component = data[pos + 3]
             x0, x1 = struct.unpack_from("<ii", data, pos + 4)
             mag = data[pos + 13]
+            bv = data[pos + 12]
+            sp, = struct.unpack_from("<H", data, pos + 14)
             plx, = struct.unpack_from("<i", data, pos + 24)
             pos += 28
             if hip == 0:
@@ -129,9 +132,18 @@ def read_stellarium_catalog(path):
                 "dec": math.degrees(math.asin(max(-1.0, min(1.0, v[2])))),
                 "v": (mag_min + mag * mag_range / mag_steps) / 1000.0,
                 "plx": plx / 100.0,
+                "bv": bv * 4.0 / 127.0 - 0.5,
+                "sp": sp,   # line of the spectral-type file
             }
     if pos != len(data):
         raise ValueError("%s: trailing bytes" % path)
+
+
+def read_spectral_types(path):
+    """stars_hip_sp_*.cat: the spectral types, one a line; a record's
+    spectral index is a line number (0, the empty first line: none)."""
+    with open(path, encoding="utf-8") as f:
+        return f.read().split("\n")
 
 
 def _table(path):

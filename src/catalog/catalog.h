@@ -19,6 +19,8 @@ extern const int32_t starY[catalogStarCount];
 extern const int32_t starZ[catalogStarCount];
 extern const uint32_t luminosity[catalogStarCount];
 extern const char* const starNames[namedStarCount];
+// Each star's Hipparcos number, 0 for none: the key the figures join by.
+extern const int32_t builtInHip[catalogStarCount];
 extern const double headlineAbsMag[54];
 extern const double luminousAbsMag[6];
 extern const int16_t pickerList[pickerListLength];

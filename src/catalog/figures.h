@@ -23,3 +23,5 @@ extern const FigureSegment figureSegments[];
 extern const FigureConstellation figureConstellations[];
 // Every star some segment uses, ascending, each once.
 extern const StarIndex figureStars[];
+// Beside figureStars: each one's HIP number, the key the figures join by.
+extern const int32_t figureStarHip[];
