@@ -159,6 +159,26 @@ TEST_F(DeepTable, ASmallTableJoinsWhatItHasAndLeavesOutTheRest) {
         }
     }
 
+    // Looking from the Sun straight at the one star a table gives: its
+    // segment to a star the table lacks has no ends.
+    ASSERT_EQ(loadStarTableText("one.csv", "name,ra,dec,distance_ly,vmag,hip\nA,10,10,50,1," +
+                                               std::to_string(hipA) + "\n"),
+              "");
+    runScript("<frames 1>");
+    ASSERT_EQ(figureStarIndex[slotA], 1);
+    ASSERT_EQ(figureStarIndex[slotB], noStar);
+    cameraPosition = Point(0, 0, 0);
+    const Vector ahead = normalised(asVector(fromStar(1)));
+    const Vector side = normalised(Vector{ahead.y, -ahead.x, 0});
+    cameraFrame.forward = ahead;
+    cameraFrame.right = side;
+    cameraFrame.down = {ahead.y * side.z - ahead.z * side.y, ahead.z * side.x - ahead.x * side.z,
+                        ahead.x * side.y - ahead.y * side.x};
+    projectFigureStars();
+    ASSERT_NE(figureStarViews[slotA].inFront, 0);
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_FALSE(figureSegmentEnds(k, x0, y0, x1, y1));
+
     ASSERT_EQ(loadStarTableText("nohip.csv", "name,ra,dec,distance_ly,vmag\nA,10,10,50,1\n"), "");
     runScript("<frames 1>");
     for (int s = 0; s < figureStarCount; ++s) EXPECT_EQ(figureStarIndex[s], noStar) << "slot " << s;
