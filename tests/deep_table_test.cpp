@@ -17,6 +17,7 @@
 #include "geometry/view_state.h"
 #include "hosts/command_line.h"
 #include "machine/machine.h"
+#include "overlay/picker.h"
 #include "projection/figure_projection.h"
 #include "projection/projection.h"
 #include "support/harness.h"
@@ -92,6 +93,7 @@ TEST_F(DeepTable, GotoByHipNumberFliesToTheStar) {
         runScript(std::string("G") + c.typed + "<Enter><frames 2>");
         EXPECT_EQ(nearestStars[0], star) << c.typed;
         EXPECT_EQ(centreStar, star) << c.typed;
+        EXPECT_EQ(pickerActiveColumn, -1) << c.typed << ": the picker closed";
         EXPECT_LT((fromStar(star) - cameraPosition).length() * lyPerUnit, 0.1) << c.typed << ": at the star";
     }
     EXPECT_STREQ(starName(starWithHip(71681)), "Toliman");
