@@ -1210,17 +1210,22 @@ async function touchFullscreen() {
     await waitForText(page, (t) => t.includes('To Sun'));
     await page.evaluate(() => window.scrollTo(0, 0));
     await tapOn(page, '#fullscreen-button');
-    await page.waitForFunction(() => document.fullscreenElement, { timeout: 5000 }).catch(() => {});
-    await pause(500);
-    const reachable = await page.evaluate(() => [...document.querySelectorAll('#commands button, #fullscreen-button')].every((b) => {
-      const r = b.getBoundingClientRect();
-      return r.width > 0 && r.right <= innerWidth && r.bottom <= innerHeight &&
-        document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === b;
-    }));
-    check(!!(await page.evaluate(() => document.fullscreenElement)) && reachable,
-      `${width}x${height}: in fullscreen the buttons are out of reach`);
+    // Every command button inside the screen and on top where it is tapped
+    // (Firefox resizes its headless window to the screen's size a moment later).
+    const reachable = () => !!document.fullscreenElement &&
+      [...document.querySelectorAll('#commands button, #fullscreen-button')].every((b) => {
+        const r = b.getBoundingClientRect();
+        return r.width > 0 && r.right <= innerWidth && r.bottom <= innerHeight &&
+          document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === b;
+      });
+    await page.waitForFunction(reachable, { timeout: 5000, polling: 100 }).catch(() => {});
+    const where = await page.evaluate(() => [document.fullscreenElement && document.fullscreenElement.tagName,
+      innerWidth, innerHeight, JSON.stringify(document.getElementById('fullscreen-button').getBoundingClientRect())].join(' '));
+    check(await page.evaluate(reachable), `${width}x${height}: in fullscreen the buttons are out of reach: ${where}`);
     const picture = await pictureBox(page);
-    check(picture.width >= Math.min(width, height * 4 / 3) - 2, `${width}x${height}: the fullscreen picture is ${picture.width} wide`);
+    const screen = await page.evaluate(() => [innerWidth, innerHeight]);
+    check(picture.width >= Math.min(screen[0], screen[1] * 4 / 3) - 2,
+      `${width}x${height}: the fullscreen picture is ${picture.width} wide on a screen of ${screen.join('x')}`);
     await page.close();
   }
   ok('fullscreen on a touch screen keeps the buttons, upright and on its side');
