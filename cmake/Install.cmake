@@ -11,6 +11,8 @@ set(VICINO_PACKAGE_MAINTAINER "Vicinoscope developers <vicinoscope@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 
 install(TARGETS vicinoscope RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The deep star table, where --catalog deep looks for it (CMakeLists.txt).
+install(FILES ${CMAKE_SOURCE_DIR}/data/deep-catalog.csv.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/vicinoscope)
 
 # Menu entry, AppStream metadata and the icon (drawn by tools/make_icons.sh
 # from the program's own view of the sky).

@@ -152,6 +152,33 @@ TEST(Program, StarTablesFromTheCommandLine) {
     EXPECT_EQ(json["nearestStars"][0], 1);
 }
 
+// --catalog deep: the deep table that comes with the program, printed in
+// the export form or run, and recorded in the state file as "deep".
+TEST(Program, TheDeepTableFromTheCommandLine) {
+    const Outcome csv = runProgramProcess({"--catalog", "deep", "--catalog-csv"});
+    EXPECT_EQ(csv.code, 0);
+    EXPECT_EQ(csv.err, "");
+    EXPECT_GT(lines(csv.out), 100000u);
+    EXPECT_EQ(csv.out.rfind("index,name,x,y,z,luminosity,distance_ly,absolute_magnitude,apparent_magnitude\n"
+                            "0,Sol,0,0,0,",
+                            0),
+              0u);
+    EXPECT_NE(csv.out.find("\n3003,Toliman,"), std::string::npos);
+    EXPECT_NE(csv.out.find("\n100000,HD 50318,"), std::string::npos);
+
+    const std::string state = testing::TempDir() + "program_deep_state.json";
+    std::remove(state.c_str());
+    const Outcome run = runProgramProcess(
+        {"--headless", "--no-intro", "--catalog", "deep", "--script", "GHIP 71681<Enter><frames 2>", "--state", state});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto json = nlohmann::json::parse(readFile(state), nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    EXPECT_EQ(json["starTable"], "deep");
+    EXPECT_EQ(json["starCount"], lines(csv.out) - 1);
+    EXPECT_EQ(json["nearestStars"][0], 3003) << "Alpha Centauri B, Toliman";
+}
+
 // The MODE word: a known first character chooses the mode quietly; any
 // other gets a note on stderr and the default, and the run goes on.
 TEST(Program, ModeWordChoosesTheModeOrGetsANote) {

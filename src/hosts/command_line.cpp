@@ -36,7 +36,8 @@ const char* const usageText =
     "  --max-frames N       headless: stop after N frames\n"
     "  --state FILE.json    write the view state at the end\n"
     "  --screen-text FILE   write the text on the screen at the end\n"
-    "  --catalog FILE       a star table (CSV or .csv.gz) in place of the built-in one\n"
+    "  --catalog FILE|deep  a star table (CSV or .csv.gz) in place of the built-in\n"
+    "                       one; deep: every star with a measured parallax\n"
     "  --catalog-csv        print the star table in use as CSV and exit\n"
     "  -h, --help, --version\n"
     "In the window, ? shows every key; typing o then k skips the opening flight.\n";
@@ -236,8 +237,38 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     return cl;
 }
 
+// The build sets both (CMakeLists.txt); the browser build has its own way to the table.
+#ifndef VICINO_DEEP_TABLE_SOURCE
+#define VICINO_DEEP_TABLE_SOURCE ""
+#endif
+#ifndef VICINO_DEEP_TABLE_INSTALLED
+#define VICINO_DEEP_TABLE_INSTALLED ""
+#endif
+std::vector<std::string> deepTablePlaces = {VICINO_DEEP_TABLE_SOURCE, VICINO_DEEP_TABLE_INSTALLED};
+
+std::string firstExistingFile(const std::vector<std::string>& places) {
+    for (const std::string& place : places) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(place, ec)) return place;
+    }
+    return "";
+}
+
 std::string prepareStarTable(CommandLine& cl) {
-    if (!cl.catalogPath.empty()) {
+    if (cl.catalogPath == "deep") {
+        // The deep table comes with the program; a file named "deep" is still
+        // reachable as ./deep.
+        const std::string path = firstExistingFile(deepTablePlaces);
+        if (path.empty()) {
+            std::string where;
+            for (const std::string& place : deepTablePlaces) where += (where.empty() ? "" : " nor ") + place;
+            return "--catalog deep: the deep star table is not installed (not at " + where + ")";
+        }
+        if (std::string problem = loadStarTable(path); !problem.empty()) return problem;
+        starTableSource = "deep";
+        if (!cl.catalogCsv)
+            if (std::string problem = starTableMemoryProblem(); !problem.empty()) return problem;
+    } else if (!cl.catalogPath.empty()) {
         if (std::string problem = loadStarTable(cl.catalogPath); !problem.empty()) return problem;
         if (!cl.catalogCsv)
             if (std::string problem = starTableMemoryProblem(); !problem.empty()) return problem;

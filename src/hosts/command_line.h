@@ -14,7 +14,7 @@ struct CommandLine {
     bool viewGiven = false;       // --view FILE.json, read and checked
     SavedView view;
     bool catalogCsv = false;
-    std::string catalogPath;      // --catalog FILE: a star table in place of the built-in one
+    std::string catalogPath;      // --catalog FILE|deep: a star table in place of the built-in one
     bool help = false;
     bool version = false;
     std::string error;            // non-empty: the command line is malformed (exit 2)
@@ -27,6 +27,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 // with the --view file's: "" or the one-line error (exit 2). A view saved
 // under another table adds a note to cl.note.
 std::string prepareStarTable(CommandLine& cl);
+// The first of `places` that is a file, or "" when none is.
+std::string firstExistingFile(const std::vector<std::string>& places);
+// Where `--catalog deep` looks for the deep table: the source tree's copy
+// (a build tree), then the installed one (the package). Tests may change it.
+extern std::vector<std::string> deepTablePlaces;
 
 // Scripts longer than this are refused: the program would need far more
 // memory for their steps than for itself, before the first frame.

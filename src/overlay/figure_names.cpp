@@ -55,20 +55,18 @@ void drawFigureNames() {
     const PixelRect field = starFieldRect();
     const PixelRect bar = commandBarRect();
     textColour = figureNameColour;
-    if (builtInTableInUse == 0) return;  // the figures are the built-in table's stars
     for (int c = 0; c < figureConstellationCount; ++c) {
         const FigureConstellation& fc = figureConstellations[c];
         int64_t sumX = 0, sumY = 0;
         int count = 0;
         for (int k = fc.firstSegment; k < fc.firstSegment + fc.segmentCount; ++k) {
-            const StarIndex stars[2] = {figureSegments[k].a, figureSegments[k].b};
             const int16_t slots[2] = {figureSegmentSlots[k].a, figureSegmentSlots[k].b};
             for (int e = 0; e < 2; ++e) {
-                const StarIndex s = stars[e];
+                const StarIndex s = figureStarIndex[slots[e]];
                 if (countedFor[slots[e]] == c + 1) continue;
                 countedFor[slots[e]] = static_cast<int16_t>(c + 1);
                 const FigureStarView& v = figureStarViews[slots[e]];
-                if (s >= drawnStarCount || v.inFront == 0 || v.x < field.left || v.x > field.right ||
+                if (s == noStar || s >= drawnStarCount || v.inFront == 0 || v.x < field.left || v.x > field.right ||
                     v.y < field.top || v.y > field.bottom)
                     continue;
                 sumX += v.x;

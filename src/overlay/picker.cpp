@@ -70,13 +70,57 @@ bool entryStartsWith(int32_t position, const char* prefix) {
     return textStartsWith(hip, length, prefix);
 }
 
+// The first star of the table whose "HIP n" starts with `prefix` (any
+// case), or noStar: type-to-find reaches stars no column lists. The
+// built-in table gives no HIP numbers, so its picker is unchanged.
+StarIndex starByHipPrefix(const char* prefix) {
+    const char* hipWord = "hip ";
+    int i = 0;
+    for (; prefix[i] != '\0' && i < 4; ++i)
+        if (lowerCase(prefix[i]) != hipWord[i]) return noStar;
+    uint32_t wanted = 0;
+    int digits = 0;
+    for (; prefix[i] != '\0'; ++i, ++digits) {
+        // No leading zero, and few enough digits for 32 bits.
+        if (prefix[i] < '0' || prefix[i] > '9' || (digits == 0 && prefix[i] == '0') || digits == 9) return noStar;
+        wanted = wanted * 10 + static_cast<uint32_t>(prefix[i] - '0');
+    }
+    for (StarIndex s = 0; s < starCount; ++s) {
+        const int32_t hip = starHip(s);
+        if (hip <= 0) continue;
+        if (digits == 0) return s;
+        // Dropping the last digits until no more than the typed number is
+        // left: equal when the number starts with the typed digits.
+        auto h = static_cast<uint32_t>(hip);
+        while (h > wanted) h /= 10;
+        if (h == wanted) return s;
+    }
+    return noStar;
+}
+
+void formatStarEntry(StarIndex s, char out[pickerEntryChars + 1]) {
+    char text[64] = "";
+    if (s >= 0) {
+        if (isNamed(s)) {
+            std::snprintf(text, sizeof text, "%s%s\n", starName(s), nameSpaces);
+        } else {
+            std::snprintf(text, sizeof text, "Anon %i%s", static_cast<int>(s), anonSpaces);
+        }
+    }
+    const size_t length = std::strlen(text);
+    for (size_t i = 0; i < pickerEntryChars; ++i) out[i] = i < length ? text[i] : ' ';
+    out[pickerEntryChars] = '\0';
+}
+
 bool letterOrDigit(uint16_t k) { return (k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
 
-// The typed part of the cursor's entry, over the top row of the active column.
-void drawSearchText(int16_t column, int32_t position, int length) {
+// The typed part of the cursor's entry (or of the star found by its HIP
+// number), over the top row of the active column.
+void drawSearchText(int16_t column, int32_t position, StarIndex typedStar, int length) {
     if (length <= 0) return;
     char entry[pickerEntryChars + 1];
-    formatPickerEntry(position, entry);
+    if (typedStar != noStar) formatStarEntry(typedStar, entry);
+    else formatPickerEntry(position, entry);
     entry[length] = '\0';
     textColour = searchColour;
     textBackground = searchBackground;
@@ -152,20 +196,10 @@ int32_t findPickerEntry(int column, int32_t cursor, const char* prefix, bool fre
 }
 
 void formatPickerEntry(int32_t position, char out[pickerEntryChars + 1]) {
-    char text[64] = "";
     // Positions outside the list (never reached by the picker) show blanks.
     // A loaded table's fillers hold no star and show blanks too.
-    if (position >= 0 && position < pickerLength() && pickerEntry(position) >= 0) {
-        const StarIndex s = pickerEntry(position);
-        if (isNamed(s)) {
-            std::snprintf(text, sizeof text, "%s%s\n", starName(s), nameSpaces);
-        } else {
-            std::snprintf(text, sizeof text, "Anon %i%s", static_cast<int>(s), anonSpaces);
-        }
-    }
-    const size_t length = std::strlen(text);
-    for (size_t i = 0; i < pickerEntryChars; ++i) out[i] = i < length ? text[i] : ' ';
-    out[pickerEntryChars] = '\0';
+    const bool inList = position >= 0 && position < pickerLength();
+    formatStarEntry(inList ? pickerEntry(position) : noStar, out);
 }
 
 void drawPickerEntry(int32_t position, int16_t x, int16_t y) {
@@ -212,13 +246,25 @@ StarIndex pickStar() {
     char search[pickerEntryChars + 1] = "";
     int searchLength = 0;
     uint32_t lastSearchKeyMs = 0;
+    // A star "HIP n" found outside the lists: shown on the cursor's row
+    // until the cursor moves; Enter chooses it.
+    StarIndex typedStar = noStar;
+    const auto drawActive = [&] {
+        drawPickerColumn(active, cursor[active], true);
+        if (typedStar == noStar) return;
+        char entry[pickerEntryChars + 1];
+        formatStarEntry(typedStar, entry);
+        textColour = entryColour;
+        textBackground = cursorBackground;
+        drawText(static_cast<int16_t>(columnWidthPx * active), 0, entry);
+    };
 
     for (;;) {
         const uint16_t k = waitPickerKey(searchLength > 0, lastSearchKeyMs + pickerSearchPauseMs);
         const bool lapsed = searchLength > 0 && clockMs() - lastSearchKeyMs >= pickerSearchPauseMs;
         if (lapsed) searchLength = 0;
         if (k == 0) {  // the pause ended the search: the typed part loses its colour
-            drawPickerColumn(active, cursor[active], true);
+            drawActive();
             continue;
         }
         if (k == keyEsc) {
@@ -236,24 +282,38 @@ StarIndex pickStar() {
                 search[--searchLength] = '\0';
                 if (searchLength > 0) {
                     const int32_t found = findPickerEntry(active, cursor[active], search, false);
-                    if (found >= 0) cursor[active] = found;
+                    if (found >= 0) {
+                        cursor[active] = found;
+                        typedStar = noStar;
+                    } else if (const StarIndex t = starByHipPrefix(search); t != noStar) {
+                        typedStar = t;
+                    }
                 }
             } else if (searchLength < pickerEntryChars) {
                 search[searchLength] = static_cast<char>(k);
                 search[searchLength + 1] = '\0';
                 const int32_t found = findPickerEntry(active, cursor[active], search, searchLength == 0);
-                if (found >= 0) {  // a letter no name continues with is not taken
-                    cursor[active] = found;
+                const StarIndex t = found >= 0 ? noStar : starByHipPrefix(search);
+                if (found >= 0 || t != noStar) {  // a letter no name continues with is not taken
+                    if (found >= 0) cursor[active] = found;
+                    typedStar = t;
                     ++searchLength;
                 }
                 search[searchLength] = '\0';
             }
-            drawPickerColumn(active, cursor[active], true);
-            drawSearchText(active, cursor[active], searchLength);
+            drawActive();
+            drawSearchText(active, cursor[active], typedStar, searchLength);
             continue;
         }
         searchLength = 0;
         search[0] = '\0';
+        if (k == keyEnter && typedStar != noStar) {
+            pickerActiveColumn = -1;
+            textOnVisibleFrame = 0;
+            centrePointer();
+            return typedStar;
+        }
+        typedStar = noStar;  // any other key goes on from the column's cursor
         if (k == keyLeft || k == keyRight) {
             drawPickerColumn(active, cursor[active], false);
             if (k == keyLeft) {

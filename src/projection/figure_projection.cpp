@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "catalog/star_table.h"
 #include "display/video_modes.h"
 #include "geometry/vector.h"
 #include "geometry/view_state.h"
@@ -12,6 +13,7 @@
 const double figureNearPlane = astronomicalUnit / 100;
 FigureStarView figureStarViews[figureStarCapacity];
 FigureSegmentSlots figureSegmentSlots[figureSegmentCapacity];
+StarIndex figureStarIndex[figureStarCapacity];
 
 namespace {
 
@@ -49,15 +51,44 @@ int figureSlotOf(StarIndex s) {
     return (at != end && *at == s) ? static_cast<int>(at - figureStars) : -1;
 }
 
+namespace {
+
+// One pass over the table, a binary search among the figure stars' HIP
+// numbers per star: no allocation, well under a millisecond at 100,000 stars.
+void joinFigureStars() {
+    if (builtInTableInUse != 0) {
+        std::copy(figureStars, figureStars + figureStarCount, figureStarIndex);
+        return;
+    }
+    std::fill(figureStarIndex, figureStarIndex + figureStarCapacity, noStar);
+    if (loadedHip == nullptr) return;  // no HIP numbers: no figures
+    int16_t byHip[figureStarCapacity];
+    for (int16_t k = 0; k < figureStarCount; ++k) byHip[k] = k;
+    std::sort(byHip, byHip + figureStarCount,
+              [](int16_t a, int16_t b) { return figureStarHip[a] < figureStarHip[b]; });
+    for (StarIndex s = 0; s < starCount; ++s) {
+        const int32_t hip = loadedHip[s];
+        if (hip <= 0) continue;
+        const int16_t* at = std::lower_bound(byHip, byHip + figureStarCount, hip,
+                                             [](int16_t k, int32_t h) { return figureStarHip[k] < h; });
+        for (; at != byHip + figureStarCount && figureStarHip[*at] == hip; ++at)
+            if (figureStarIndex[*at] == noStar) figureStarIndex[*at] = s;
+    }
+}
+
+}  // namespace
+
 void projectFigureStars() {
-    // The figures name built-in stars by index; a loaded table has other stars there.
-    if (builtInTableInUse == 0) return;
     const Vector& right = cameraFrame.right;
     const Vector& down = cameraFrame.down;
     const Vector& forward = cameraFrame.forward;
     for (int k = 0; k < figureStarCount; ++k) {
-        const StarIndex s = figureStars[k];
+        const StarIndex s = figureStarIndex[k];
         FigureStarView& v = figureStarViews[k];
+        if (s == noStar) {
+            v.inFront = 0;
+            continue;
+        }
         const Vector rel = asVector(fromStar(s) - cameraPosition);
         v.right = dot(rel, right);
         v.down = dot(rel, down);
@@ -74,9 +105,9 @@ void projectFigureStars() {
 }
 
 bool figureSegmentEnds(int k, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) {
-    const FigureSegment& seg = figureSegments[k];
-    if (builtInTableInUse == 0) return false;
-    if (seg.a >= drawnStarCount || seg.b >= drawnStarCount) return false;
+    const StarIndex sa = figureStarIndex[figureSegmentSlots[k].a];
+    const StarIndex sb = figureStarIndex[figureSegmentSlots[k].b];
+    if (sa == noStar || sb == noStar || sa >= drawnStarCount || sb >= drawnStarCount) return false;
     const FigureStarView& a = figureStarViews[figureSegmentSlots[k].a];
     const FigureStarView& b = figureStarViews[figureSegmentSlots[k].b];
     if (a.inFront == 0 && b.inFront == 0) return false;
@@ -105,4 +136,5 @@ void resetFigureProjection() {
         figureSegmentSlots[k] = {static_cast<int16_t>(figureSlotOf(figureSegments[k].a)),
                                  static_cast<int16_t>(figureSlotOf(figureSegments[k].b))};
     }
+    joinFigureStars();
 }

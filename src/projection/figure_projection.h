@@ -22,6 +22,11 @@ extern FigureStarView figureStarViews[figureStarCapacity];
 struct FigureSegmentSlots { int16_t a, b; };
 extern FigureSegmentSlots figureSegmentSlots[figureSegmentCapacity];
 
+// Each slot's star in the table in use: the built-in table's own index, a
+// loaded table's star of the same HIP number (the first one), or noStar
+// when the table lacks it. Filled by resetFigureProjection.
+extern StarIndex figureStarIndex[figureStarCapacity];
+
 // The slot of a figure star (a binary search: for set-up and tests), or -1.
 int figureSlotOf(StarIndex s);
 
@@ -36,8 +41,9 @@ void projectFigureStars();
 void figurePixel(double right, double down, double forward, int32_t& x, int32_t& y);
 
 // Screen ends of segment k after projectFigureStars; false when the segment
-// lies wholly behind the near plane or uses a star this machine does not draw.
+// lies wholly behind the near plane or uses a star this machine does not draw
+// or the table lacks.
 bool figureSegmentEnds(int k, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
 
-// Also works out the segments' slots.
+// Also works out the segments' slots and joins the slots to the table in use.
 void resetFigureProjection();
