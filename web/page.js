@@ -671,7 +671,6 @@
   let pageTextDue = false;
   let fingerPlace = null;  // the last touch, on the 640 x 480 picture
 
-  const maxOffered = 10000;
   function afterPresent() {
     if (namesStale && !headless) {
       namesStale = false;
@@ -923,6 +922,7 @@
   const starName = document.getElementById('star-name');
   const nameColumns = new Map();  // lower-case name -> [name, column]
   let namesStale = false;  // a new run, maybe with other stars: read at its first picture
+  const maxOffered = 10000;  // suggestions in the list at most (the deep table has 117,029 names)
   function loadNames() {
     nameColumns.clear();
     const list = document.getElementById('star-names');
@@ -1065,6 +1065,7 @@
   // The file's own name in the program's messages, kept clear of its folders.
   function tableFileName(name) {
     const base = String(name).replace(/^.*[\\/]/, '');
+    if (base === 'deep') return './deep';  // a file, not the program's name for the deep table
     return base && !['dev', 'tmp', 'proc', 'home', 'view.json', '.', '..'].includes(base) ? base : 'table.csv';
   }
   function showTable() {
