@@ -88,17 +88,19 @@ int vicinoscopePickerColumn() { return pickerActiveColumn; }
 
 // Every entry of the picker's columns as "column<TAB>name" lines, names
 // without their padding: the suggestions of the page's "Go to star" field.
+// Made afresh at each call, since a run with another star table has other
+// names.
 const char* vicinoscopePickerNames() {
-    if (names.empty()) {
-        char entry[pickerEntryChars + 1];
-        for (int c = 0; c < pickerColumnCount; ++c) {
-            for (int p = pickerColumnStart[c]; p < pickerColumnEnd[c]; ++p) {
-                formatPickerEntry(static_cast<int16_t>(p), entry);
-                std::string name(entry);
-                name.erase(name.find_last_not_of(' ') + 1);
-                if (name.empty()) continue;
-                names.append(std::to_string(c)).append("\t").append(name).append("\n");
-            }
+    names.clear();
+    char entry[pickerEntryChars + 1];
+    for (int c = 0; c < pickerColumnCount; ++c) {
+        const PickerColumnRange column = pickerColumn(c);
+        for (int32_t p = column.start; p < column.end; ++p) {
+            formatPickerEntry(p, entry);
+            std::string name(entry);
+            name.erase(name.find_last_not_of(' ') + 1);
+            if (name.empty()) continue;
+            names.append(std::to_string(c)).append("\t").append(name).append("\n");
         }
     }
     return names.c_str();

@@ -4,14 +4,15 @@
 // (src/hosts/web_host.cpp), and keeps the page's own parts: the start and
 // end layers, the Skip control, the key reference screen, fullscreen, the
 // PNG, the command buttons, "Go to star", "Link to this view", the page text
-// under an upright phone's picture, the layout and the pause while the tab
-// is hidden.
+// under an upright phone's picture, star tables (a file, the deep
+// catalogue), the layout and the pause while the tab is hidden.
 //
 // Query parameters: mode (e, v or 8), cpu (386, 286, 8086), fps, adapter,
 // memory, fpu=0, mouse=0, intro=0 or 1, view=13 numbers (a place made by
-// "Link to this view"); for tests, script=TEXT runs the
-// script on the virtual clock exactly like --headless (frames=N adds
-// --max-frames), and the finished screen is left in window.vicinoscopeResult.
+// "Link to this view"), catalog=deep or builtin; for tests, script=TEXT runs
+// the script on the virtual clock exactly like --headless (frames=N adds
+// --max-frames; catalog=file waits for a file from the table button), and
+// the finished screen is left in window.vicinoscopeResult.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -150,6 +151,21 @@
       applyScale(chooseScale(fit));
       return;
     }
+    if (fullscreenElement() === mainElement) {
+      // A touch screen's fullscreen keeps the buttons, translucent over the
+      // picture's right edge, upright or on its side.
+      body.classList.remove('tall', 'beside');
+      body.classList.add('overlay', 'no-header');
+      stage.style.margin = '0';
+      applyScale(chooseScale(Math.min(window.innerWidth / 640, window.innerHeight / 480)));
+      side.style.width = overlayWidth + 'px';
+      side.style.maxHeight = '';
+      arrangement = '';
+      alignToDevicePixels();
+      side.style.left = window.innerWidth - overlayWidth + 'px';
+      side.style.top = Math.max(0, stage.getBoundingClientRect().top) + 'px';
+      return;
+    }
     const width = document.documentElement.clientWidth;
     const height = window.innerHeight;
     let next;
@@ -265,6 +281,10 @@
       }
       opening = flight ? 'waiting' : 'off';
     }
+    if (table) {
+      Module.FS.writeFile('/' + table.file, table.bytes);  // the program starts in /
+      args.push('--catalog', table.file);
+    }
     if (params.has('mode')) args.push(params.get('mode'));
     return args;
   }
@@ -357,18 +377,22 @@
     draw();
   }
 
+  const mainElement = document.querySelector('main');
   function fullscreenElement() { return document.fullscreenElement || document.webkitFullscreenElement || null; }
   function toggleFullscreen() {
     if (fullscreenElement()) {
       (document.exitFullscreen || document.webkitExitFullscreen).call(document);
       return;
     }
-    const request = stage.requestFullscreen || stage.webkitRequestFullscreen;
+    // Only the picture with keys and a mouse; with the buttons on a touch
+    // screen, which has nothing else to reach them with.
+    const target = touchScreen ? mainElement : stage;
+    const request = target.requestFullscreen || target.webkitRequestFullscreen;
     if (!request) {
       say('This browser cannot show the picture fullscreen.');
       return;
     }
-    Promise.resolve(request.call(stage)).then(() => canvas.focus({ preventScroll: true }),
+    Promise.resolve(request.call(target)).then(() => canvas.focus({ preventScroll: true }),
       () => say('The browser refused fullscreen.'));
   }
 
@@ -648,6 +672,14 @@
   let fingerPlace = null;  // the last touch, on the 640 x 480 picture
 
   function afterPresent() {
+    if (namesStale && !headless) {
+      namesStale = false;
+      loadNames();
+    }
+    if (firstFrameFrom >= 0) {
+      window.vicinoscopeDeepFirstFrameMs = performance.now() - firstFrameFrom;
+      firstFrameFrom = -1;
+    }
     followOpening();
     if (pageTextDue || pageText.offsetParent === null) return;
     pageTextDue = true;
@@ -889,9 +921,12 @@
   const finder = document.getElementById('finder');
   const starName = document.getElementById('star-name');
   const nameColumns = new Map();  // lower-case name -> [name, column]
+  let namesStale = false;  // a new run, maybe with other stars: read at its first picture
+  const maxOffered = 10000;  // suggestions in the list at most (the deep table has 117,029 names)
   function loadNames() {
-    if (nameColumns.size) return;
+    nameColumns.clear();
     const list = document.getElementById('star-names');
+    list.textContent = '';
     const preferred = [1, 2, 0, 3, 4];  // the lists sorted by name first
     const lines = Module.UTF8ToString(Module._vicinoscopePickerNames()).split('\n');
     for (const column of preferred) {
@@ -904,8 +939,14 @@
         nameColumns.set(name.toLowerCase(), [name, column]);
       }
     }
+    // "Go" finds every name; a long table's list offers the names before
+    // the catalogue numbers.
+    const names = [...nameColumns.values()].map(([name]) => name);
+    const numbered = (name) => /^(HD|HIP) \d/.test(name);
     const fragment = document.createDocumentFragment();
-    for (const [name] of nameColumns.values()) {
+    let offered = 0;
+    for (const name of names.filter((n) => !numbered(n)).concat(names.filter(numbered))) {
+      if (++offered > maxOffered) break;
       const option = document.createElement('option');
       option.value = name;
       fragment.appendChild(option);
@@ -967,6 +1008,14 @@
     const kept = new URLSearchParams(location.search);
     kept.delete('view');
     kept.delete('intro');
+    // The same stars as well as the same place: the deep table by name, the
+    // built-in table once another was chosen (a file of one's own cannot go
+    // into a link).
+    if (tableChosen) {
+      kept.delete('catalog');
+      if (table && table.deep) kept.set('catalog', 'deep');
+      else if (!table) kept.set('catalog', 'builtin');
+    }
     const query = kept.toString();
     const link = location.origin + location.pathname + '?' + (query ? query + '&' : '') + 'view=' + numbers.join(',');
     history.replaceState(null, '', link);
@@ -977,6 +1026,188 @@
       () => say('The link to this view is in the address; copy it from there.'));
     setTimeout(updateStatus, 5000);
   }
+
+  // ---- star tables: a file of one's own, the deep catalogue ------------------
+  // The program reads a table from its file system (--catalog FILE). A gzip
+  // file is unpacked here by the browser, so the program always gets CSV
+  // text; its one-line message about a bad table is shown on the page as it
+  // says it. A table chosen while the program runs ends that run (Esc until
+  // it ends: Esc closes a list, stops the motion, asks and answers) and
+  // starts a new one with the table.
+
+  const catalogKey = 'vicinoscope.catalog';
+  const deepFile = 'data/deep-catalog.csv.gz';
+  const tableNote = document.getElementById('table-note');
+  const tableProgress = document.getElementById('table-progress');
+  const fileInput = document.getElementById('table-file');
+  const deepButton = document.getElementById('deep-button');
+  const builtinButton = document.getElementById('builtin-button');
+  let table = null;          // {file, bytes, deep}; null: the built-in table
+  let tableChosen = false;   // the visitor (or the address) chose one
+  let restartWanted = false; // the run ends to start again with the new table
+  let runErrors = 0;         // errors[] index where the current run's lines start
+  let tableWaiting = null;   // a script run's start, waiting for its file
+
+  function gzipped(bytes) { return bytes.length >= 2 && bytes[0] === 0x1f && bytes[1] === 0x8b; }
+  async function gunzip(bytes) {
+    if (typeof DecompressionStream !== 'function') throw new Error('this browser cannot unpack gzip data; unpack the file first');
+    const unpack = new DecompressionStream('gzip');
+    const writer = unpack.writable.getWriter();
+    // Damaged data fails the reading below; the writer's own failures say no more.
+    writer.write(bytes).catch(() => {});
+    writer.close().catch(() => {});
+    try {
+      return new Uint8Array(await new Response(unpack.readable).arrayBuffer());
+    } catch (e) {
+      throw new Error('the gzip data is damaged');
+    }
+  }
+  // The file's own name in the program's messages, kept clear of its folders.
+  function tableFileName(name) {
+    const base = String(name).replace(/^.*[\\/]/, '');
+    if (base === 'deep') return './deep';  // a file, not the program's name for the deep table
+    return base && !['dev', 'tmp', 'proc', 'home', 'view.json', '.', '..'].includes(base) ? base : 'table.csv';
+  }
+  function showTable() {
+    deepButton.hidden = !!(table && table.deep);
+    builtinButton.hidden = !table;
+    document.body.dataset.table = table ? (table.deep ? 'deep' : 'file') : 'builtin';
+  }
+  function rememberTable(which) {
+    if (headless) return;  // a test's script run leaves the visitor's choice alone
+    try { localStorage.setItem(catalogKey, which); } catch (e) { /* private mode: not remembered */ }
+  }
+  function useTable(next) {
+    table = next;
+    tableChosen = true;
+    showTable();
+    if (tableWaiting) tableWaiting();
+    tableWaiting = null;
+    if (headless) return;
+    if (running) {
+      restartWanted = true;
+      endRun();
+    } else if (state === 'ended') {
+      endLayer.hidden = true;
+      canvas.focus({ preventScroll: true });
+      run(true);
+    } else if (state === 'ready') {
+      begin();
+    }
+  }
+  let endTries = 0;
+  function endRun() {
+    if (!running || !restartWanted) return;
+    if (++endTries > 60) {
+      tableNote.textContent = 'The program did not end; press Esc in the picture to end it, then the new table starts.';
+      return;
+    }
+    typeKey('Escape', 'Escape');
+    setTimeout(endRun, 200);
+  }
+
+  async function loadFile(file) {
+    tableNote.textContent = `Reading ${file.name}…`;
+    try {
+      let bytes = new Uint8Array(await file.arrayBuffer());
+      if (gzipped(bytes)) bytes = await gunzip(bytes);
+      tableNote.textContent = `${file.name}: ${bytes.length} bytes.`;
+      useTable({ file: tableFileName(file.name), bytes, deep: false, name: file.name });
+    } catch (error) {
+      tableNote.textContent = `vicinoscope: ${tableFileName(file.name)}: ${error.message || error}`;
+    }
+  }
+  fileInput.addEventListener('change', () => {
+    if (fileInput.files.length) loadFile(fileInput.files[0]);
+    fileInput.value = '';
+  });
+  document.getElementById('table-button').addEventListener('click', () => fileInput.click());
+  // A file dropped on the picture is opened the same way.
+  stage.addEventListener('dragover', (event) => {
+    if (event.dataTransfer && [...event.dataTransfer.types].includes('Files')) event.preventDefault();
+  });
+  stage.addEventListener('drop', (event) => {
+    event.preventDefault();
+    const file = event.dataTransfer && event.dataTransfer.files[0];
+    if (file) loadFile(file);
+  });
+
+  // The deep table is fetched only when asked, with its progress shown.
+  let deepLoading = false;
+  let deepClickAt = -1;      // for the time to the first deep frame
+  let firstFrameFrom = -1;
+  async function loadDeep() {
+    if (deepLoading) return;
+    deepLoading = true;
+    deepButton.disabled = true;
+    tableNote.textContent = 'Fetching the deep catalogue…';
+    tableProgress.hidden = false;
+    tableProgress.removeAttribute('value');
+    const began = performance.now();
+    try {
+      const response = await fetch(deepFile);
+      if (!response.ok) throw new Error(`the server answered ${response.status}`);
+      const total = Number(response.headers.get('Content-Length')) || 0;
+      const parts = [];
+      let received = 0;
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        received += value.length;
+        if (total) {
+          tableProgress.max = total;
+          tableProgress.value = received;
+        }
+        tableNote.textContent = `Fetching the deep catalogue… ${(received / 1e6).toFixed(1)}` +
+          (total ? ` of ${(total / 1e6).toFixed(1)} MB` : ' MB');
+      }
+      let packed = new Uint8Array(received);
+      let at = 0;
+      for (const part of parts) { packed.set(part, at); at += part.length; }
+      const bytes = gzipped(packed) ? await gunzip(packed) : packed;
+      packed = null;
+      window.vicinoscopeDeepFetch = { bytes: received, ms: performance.now() - began };
+      tableNote.textContent = `The deep catalogue: ${(received / 1e6).toFixed(1)} MB fetched.`;
+      rememberTable('deep');
+      deepClickAt = began;
+      useTable({ file: 'deep-catalog.csv', bytes, deep: true, name: 'the deep catalogue' });
+    } catch (error) {
+      tableNote.textContent = `The deep catalogue could not be loaded: ${error.message || error}.`;
+    } finally {
+      tableProgress.hidden = true;
+      deepButton.disabled = false;
+      deepLoading = false;
+    }
+  }
+  // Like the command buttons, these leave the focus where it is: a picture
+  // that lost it would change the status line and move them under the mouse.
+  for (const button of document.querySelectorAll('#tables button')) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+  deepButton.addEventListener('click', loadDeep);
+  builtinButton.addEventListener('click', () => {
+    rememberTable('builtin');
+    tableNote.textContent = 'The built-in table.';
+    useTable(null);
+  });
+  // The table in the address (a link's), else the one chosen last time.
+  function tableFromAddress() {
+    let which = params.get('catalog');
+    if (which === null) {
+      try { which = localStorage.getItem(catalogKey); } catch (e) { which = null; }
+    } else if (which !== 'deep' && which !== 'builtin' && !(which === 'file' && headless)) {
+      tableNote.textContent = `The table "${which}" in this link is not known (deep or builtin); the built-in table runs.`;
+      which = null;
+    }
+    if (which === 'builtin') tableChosen = params.has('catalog');
+    if (which === 'deep') return loadDeep();
+    // For tests: a script run waits for a file from "Open a star table…".
+    if (which === 'file' && headless) return new Promise((resolve) => { tableWaiting = resolve; });
+    return Promise.resolve();
+  }
+  showTable();
 
   // ---- status line ---------------------------------------------------------
 
@@ -1029,6 +1260,19 @@
       setState('finished');
       return;
     }
+    if (restartWanted) {
+      restartWanted = false;
+      run(true);
+      return;
+    }
+    // A table the program refused: its line on the page, and the built-in
+    // table for the next start.
+    const lines = errors.slice(runErrors);
+    if (code === 2 && table && lines.length) {
+      tableNote.textContent = lines.join(' ');
+      table = null;
+      showTable();
+    }
     window.vicinoscopeResult = { code, elapsedMs, frames, errors };
     endText.textContent = code === 0 ? 'The program has ended.' : 'The program ended with code ' + code + '.';
     endLayer.hidden = false;
@@ -1057,6 +1301,11 @@
     const argv = Module._malloc(4 * (pointers.length + 1));
     Module.HEAP32.set(pointers.concat([0]), argv >> 2);
     pointers.push(argv);
+    runErrors = errors.length;
+    namesStale = true;
+    if (table && table.deep) firstFrameFrom = deepClickAt;
+    deepClickAt = -1;
+    endTries = 0;
     events.length = 0;
     screenRows = 0;
     keyQueue.length = 0;
@@ -1099,10 +1348,15 @@
     run(true);
   });
 
+  // The program starts once the table the address asks for is in.
+  let tableReady = Promise.resolve();
   function loaded() {
+    tableReady.then(started, started);
+  }
+  function started() {
     runtimeReady = true;
     viewFromAddress();
-    if (!headless) loadNames();
+    if (!headless && !table) loadNames();
     if (headless || startWanted) {
       run(false);
     } else {
@@ -1119,6 +1373,7 @@
   };
   if (headless) startLayer.hidden = true;
   else startButton.focus({ preventScroll: true });
+  tableReady = tableFromAddress();
   pictureContext.fillStyle = '#000';
   pictureContext.fillRect(0, 0, 640, 480);
   setState('loading');

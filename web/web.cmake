@@ -50,3 +50,6 @@ configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
 configure_file(${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_BINARY_DIR}/page.js COPYONLY)
 # Made from the program's own view by tools/make_favicon.py.
 configure_file(${CMAKE_SOURCE_DIR}/web/favicon.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)
+# The deep catalogue, fetched by the page only when asked for; served as it
+# is (the page unpacks it).
+configure_file(${CMAKE_SOURCE_DIR}/data/deep-catalog.csv.gz ${CMAKE_BINARY_DIR}/data/deep-catalog.csv.gz COPYONLY)
