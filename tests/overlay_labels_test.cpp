@@ -348,7 +348,7 @@ private:
         list.push_back(s);
         textBackground = labelBackground(s);
         textColour = labelForeground(textBackground);
-        char number[8];
+        char number[12];
         std::snprintf(number, sizeof number, "%i", static_cast<int>(s));
         const char* text = s <= 3002 ? starName(s) : number;
         auto x = static_cast<int16_t>(screenX[s] - halfWidth(s));
