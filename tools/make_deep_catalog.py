@@ -33,6 +33,7 @@ import hand_tables as HT  # noqa: E402
 import make_catalog as MC  # noqa: E402
 import make_figures as MF  # noqa: E402
 import star_sources as SRC  # noqa: E402
+from generated_files import write_or_check  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SPECTRAL_FILE = "stars_hip_sp_0v0_4.cat"
@@ -351,29 +352,10 @@ def main(argv=None):
         print(text, file=sys.stderr)
 
     data, report = generate(args, log)
-    if args.check:
-        stale = []
-        for path, content in ((args.output, data), (args.report, report.encode("utf-8"))):
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == content
-            except OSError:
-                same = False
-            if not same:
-                stale.append(path)
-        for path in stale:
-            print("%s differs from a fresh run of make_deep_catalog.py" % path, file=sys.stderr)
-        if not stale:
-            print("deep table: both generated files are reproduced byte for byte")
-        return 1 if stale else 0
-    os.makedirs(os.path.dirname(args.output), exist_ok=True)
-    with open(args.output, "wb") as f:
-        f.write(data)
-    os.makedirs(os.path.dirname(args.report), exist_ok=True)
-    with open(args.report, "w", encoding="utf-8") as f:
-        f.write(report)
-    sys.stdout.write(report)
-    return 0
+    status = write_or_check([(args.output, data), (args.report, report.encode("utf-8"))], args.check, "make_deep_catalog.py", "deep table")
+    if not args.check:
+        sys.stdout.write(report)
+    return status
 
 
 if __name__ == "__main__":

@@ -32,6 +32,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import make_catalog as MC  # noqa: E402
 import star_sources as SRC  # noqa: E402
+from generated_files import write_or_check  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FIGURES_FILE = "constellationship.fab"
@@ -250,28 +251,11 @@ def main(argv=None):
         print(text, file=sys.stderr)
 
     data, report = generate(args, log)
-    if args.check:
-        stale = []
-        for path, text in ((args.output, data), (args.report, report)):
-            try:
-                with open(path, encoding="utf-8") as f:
-                    same = f.read() == text
-            except OSError:
-                same = False
-            if not same:
-                stale.append(path)
-        for path in stale:
-            print("%s differs from a fresh run of make_figures.py" % path, file=sys.stderr)
-        if not stale:
-            print("figures: both generated files are reproduced byte for byte")
-        return 1 if stale else 0
-    with open(args.output, "w", encoding="utf-8") as f:
-        f.write(data)
-    os.makedirs(os.path.dirname(args.report), exist_ok=True)
-    with open(args.report, "w", encoding="utf-8") as f:
-        f.write(report)
-    sys.stdout.write(report)
-    return 0
+    files = [(args.output, data.encode("utf-8")), (args.report, report.encode("utf-8"))]
+    status = write_or_check(files, args.check, "make_figures.py", "figures")
+    if not args.check:
+        sys.stdout.write(report)
+    return status
 
 
 if __name__ == "__main__":
