@@ -25,6 +25,11 @@ target_include_directories(vicinoscope SYSTEM PRIVATE ${header_only})
 # WebAssembly SIMD (every current browser has it): the projection's star
 # loops are written for the vectoriser.
 target_compile_options(vicinoscope PRIVATE -fexceptions -O3 -msimd128)
+# The star table's loader throws nothing itself. Under JavaScript-based
+# exceptions every call that could throw past a destructor goes out to
+# JavaScript and back; without them its calls stay plain (bad_alloc still ends
+# the run, uncaught either way).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/catalog/star_table.cpp PROPERTIES COMPILE_OPTIONS -fno-exceptions)
 set(web_exports _main _malloc _free _vicinoscopeScreenPixels _vicinoscopeScreenWidth _vicinoscopeScreenHeight
     _vicinoscopeScreenText _vicinoscopeFramesShown _vicinoscopeKeyReferencePixels _vicinoscopeSpeedLevel
     _vicinoscopeViewState _vicinoscopeCheckView _vicinoscopePickerColumn _vicinoscopePickerNames _vicinoscopePointerShown)

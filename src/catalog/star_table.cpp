@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <numeric>
+#include <string_view>
 #include <vector>
 
 #include "catalog/figures.h"
@@ -218,7 +219,36 @@ bool splitFields(const char* begin, const char* end, std::vector<std::string>& f
     }
 }
 
-bool validUtf8(const std::string& s) {
+// A line's fields: views into the text, or for a line with quotes into its
+// unquoted copies (kept until the next line). Most tables have no quotes,
+// and a row then costs no allocation.
+struct LineFields {
+    std::vector<std::string_view> views;
+    std::vector<std::string> unquoted;
+};
+
+bool splitLine(const char* begin, const char* end, LineFields& out, std::string& why) {
+    out.views.clear();
+    if (std::memchr(begin, '"', static_cast<size_t>(end - begin)) != nullptr) {
+        if (!splitFields(begin, end, out.unquoted, why)) return false;
+        for (const std::string& field : out.unquoted) out.views.emplace_back(field);
+        return true;
+    }
+    // As splitFields reads a line without quotes.
+    const char* p = begin;
+    for (;;) {
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        const char* start = p;
+        while (p < end && *p != ',') ++p;
+        const char* stop = p;
+        while (stop > start && (stop[-1] == ' ' || stop[-1] == '\t')) --stop;
+        out.views.emplace_back(start, static_cast<size_t>(stop - start));
+        if (p >= end) return true;
+        ++p;  // the comma
+    }
+}
+
+bool validUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -244,18 +274,57 @@ bool validUtf8(const std::string& s) {
     return true;
 }
 
-bool readDouble(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    // Plain decimal numbers only: strtod would also take hex, "nan" and "inf".
-    for (const char c : text) {
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+// A decimal number of at most 15 significant digits scaled by at most
+// 10^22: both are exact doubles, so one multiplication or division rounds
+// once, to the nearest double, which is what strtod gives too. Anything else
+// is left to strtod (false). Saves strtod's long double arithmetic, which
+// WebAssembly does in software, on nearly every number of a table.
+bool exactDecimal(std::string_view s, double& value) {
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = 0;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    uint64_t mantissa = 0;
+    int significant = 0, decimals = 0;
+    bool anyDigit = false;
+    const auto take = [&](char c) {
+        anyDigit = true;
+        if (mantissa == 0 && c == '0') return true;  // leading zeros add no digit
+        if (++significant > 15) return false;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+        return true;
+    };
+    for (; i < s.size() && isDigit(s[i]); ++i)
+        if (!take(s[i])) return false;
+    if (i < s.size() && s[i] == '.') {
+        for (++i; i < s.size() && isDigit(s[i]); ++i, ++decimals)
+            if (!take(s[i])) return false;
     }
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size();
+    if (!anyDigit) return false;
+    int exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        const bool negativeExponent = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        if (i >= s.size()) return false;
+        for (; i < s.size() && isDigit(s[i]); ++i) {
+            exponent = exponent * 10 + (s[i] - '0');
+            if (exponent > 1000) return false;
+        }
+        if (negativeExponent) exponent = -exponent;
+    }
+    if (i != s.size()) return false;
+    const int power = exponent - decimals;
+    if (power < -22 || power > 22) return false;
+    const auto m = static_cast<double>(mantissa);
+    const double v = power < 0 ? m / powersOfTen[-power] : m * powersOfTen[power];
+    value = negative ? -v : v;
+    return true;
 }
 
-bool readInteger(const std::string& text, long long low, long long high, long long& value) {
+bool readInteger(std::string_view text, long long low, long long high, long long& value) {
     const char* end = text.data() + text.size();
     const char* start = text.data();
     if (start < end && *start == '+') ++start;
@@ -266,13 +335,16 @@ bool readInteger(const std::string& text, long long low, long long high, long lo
 // ------------------------------------------------------------ picker lists
 
 // The 88 constellation abbreviations, which a designation ends with.
-bool isConstellation(const std::string& word) {
+bool isConstellation(std::string_view word) {
     for (int c = 0; c < figureConstellationCount; ++c)
-        if (word == figureConstellations[c].abbreviation) return true;
+        // The first letter first: most names in a long table end in a number.
+        if (const char* abbreviation = figureConstellations[c].abbreviation;
+            !word.empty() && word[0] == abbreviation[0] && word == abbreviation)
+            return true;
     return false;
 }
 
-bool isGreek(const std::string& stem) {
+bool isGreek(std::string_view stem) {
     static const char* const greek[] = {"Alp", "Bet", "Gam", "Del", "Eps", "Zet", "Eta", "The",
                                         "Iot", "Kap", "Lam", "Mu",  "Nu",  "Xi",  "Omi", "Pi",
                                         "Rho", "Sig", "Tau", "Ups", "Phi", "Chi", "Psi", "Ome"};
@@ -283,18 +355,17 @@ bool isGreek(const std::string& stem) {
 
 // 0 a letter designation, 1 a Flamsteed number, 2 another catalogue name
 // ending in a constellation ("P Cyg", "RR Lyr"), -1 a proper name.
-int designationGroup(const char* name) {
-    const std::string s(name);
+int designationGroup(std::string_view s) {
     const size_t space = s.find(' ');
-    if (space == std::string::npos || !isConstellation(s.substr(space + 1))) return -1;
-    const std::string first = s.substr(0, space);
-    if (std::isdigit(static_cast<unsigned char>(first[0]))) {
+    if (space == std::string_view::npos || !isConstellation(s.substr(space + 1))) return -1;
+    const std::string_view first = s.substr(0, space);
+    if (!first.empty() && std::isdigit(static_cast<unsigned char>(first[0]))) {
         return std::all_of(first.begin(), first.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })
                    ? 1
                    : -1;
     }
-    std::string stem = first;
-    while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.pop_back();
+    std::string_view stem = first;
+    while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.remove_suffix(1);
     if (isGreek(stem) || (stem.size() == 1 && std::islower(static_cast<unsigned char>(stem[0])))) return 0;
     return 2;
 }
@@ -312,10 +383,14 @@ void buildPicker(TableColumns& t) {
     }
     const auto name = [&](StarIndex i) { return t.names.c_str() + t.nameOffsets[static_cast<size_t>(i)]; };
     std::vector<StarIndex> columns[pickerColumnCount];
+    std::vector<int8_t> group(static_cast<size_t>(count), -1);  // designationGroup of each named star
     for (StarIndex i = 0; i < count; ++i) {
         const auto u = static_cast<size_t>(i);
         if (apparent[u] <= brightestListLimit) columns[0].push_back(i);
-        if (name(i)[0] != '\0') columns[designationGroup(name(i)) < 0 ? 1 : 2].push_back(i);
+        if (name(i)[0] != '\0') {
+            group[u] = static_cast<int8_t>(designationGroup(name(i)));
+            columns[group[u] < 0 ? 1 : 2].push_back(i);
+        }
         if (absolute[u] <= luminousListLimit) columns[3].push_back(i);
         if (distance[u] <= nearestListLimitLy) columns[4].push_back(i);
     }
@@ -331,7 +406,7 @@ void buildPicker(TableColumns& t) {
         return c != 0 ? c < 0 : a < b;
     });
     std::sort(columns[2].begin(), columns[2].end(), [&](StarIndex a, StarIndex b) {
-        const int ga = designationGroup(name(a)), gb = designationGroup(name(b));
+        const int ga = group[static_cast<size_t>(a)], gb = group[static_cast<size_t>(b)];
         if (ga != gb) return ga < gb;
         if (ga == 1) {
             const long na = std::atol(name(a)), nb = std::atol(name(b));
@@ -417,7 +492,8 @@ bool parseTable(const std::string& text, Parsed& out, Problem& problem) {
     if (text.size() >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;  // a byte-order mark
 
     long lineNumber = 0;
-    std::vector<std::string> fields;
+    LineFields line;
+    const std::vector<std::string_view>& fields = line.views;
     std::vector<std::string> header;
     Form form = Form::astronomer;
     // Column positions; -1 when the header has none.
@@ -432,6 +508,13 @@ bool parseTable(const std::string& text, Parsed& out, Problem& problem) {
         problem.what = what;
         return false;
     };
+
+    // Room for a row per line, so that the columns do not grow by copying.
+    const auto lines = static_cast<size_t>(std::count(p, end, '\n')) + 1;
+    const size_t rowsAtMost = std::min(lines, static_cast<size_t>(largestStarTable));
+    for (auto* column : {&t.x, &t.y, &t.z, &t.hip}) column->reserve(rowsAtMost);
+    t.luminosity.reserve(rowsAtMost);
+    t.nameOffsets.reserve(rowsAtMost);
 
     while (p < end) {
         const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
@@ -451,10 +534,10 @@ bool parseTable(const std::string& text, Parsed& out, Problem& problem) {
             return fail("the line holds a NUL byte");
 
         std::string why;
-        if (!splitFields(lineStart, stop, fields, why)) return fail(why);
+        if (!splitLine(lineStart, stop, line, why)) return fail(why);
 
         if (header.empty()) {
-            header = fields;
+            header.assign(fields.begin(), fields.end());
             for (std::string& h : header)
                 std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return std::tolower(c); });
             for (size_t i = 0; i < header.size(); ++i) {
@@ -494,20 +577,22 @@ bool parseTable(const std::string& text, Parsed& out, Problem& problem) {
         if (t.x.size() >= static_cast<size_t>(largestStarTable))
             return fail("more than " + std::to_string(largestStarTable) + " stars");
 
+        // A field as text, for the messages.
+        const auto fieldText = [&](int c) { return std::string(fields[static_cast<size_t>(c)]); };
         const auto number = [&](int c, double& v) {
-            if (!readDouble(fields[static_cast<size_t>(c)], v))
-                return fail("'" + header[static_cast<size_t>(c)] + "' is not a number: '" + fields[static_cast<size_t>(c)] + "'");
+            if (!readTableNumber(fields[static_cast<size_t>(c)], v))
+                return fail("'" + header[static_cast<size_t>(c)] + "' is not a number: '" + fieldText(c) + "'");
             if (!std::isfinite(v)) return fail("'" + header[static_cast<size_t>(c)] + "' is not finite");
             return true;
         };
         const auto integer = [&](int c, long long low, long long high, long long& v) {
             if (!readInteger(fields[static_cast<size_t>(c)], low, high, v))
                 return fail("'" + header[static_cast<size_t>(c)] + "' is not a whole number from " + std::to_string(low) +
-                            " to " + std::to_string(high) + ": '" + fields[static_cast<size_t>(c)] + "'");
+                            " to " + std::to_string(high) + ": '" + fieldText(c) + "'");
             return true;
         };
 
-        std::string name = cName >= 0 ? fields[static_cast<size_t>(cName)] : std::string();
+        std::string_view name = cName >= 0 ? fields[static_cast<size_t>(cName)] : std::string_view();
         if (name.size() > largestStarName)
             return fail("the name is longer than " + std::to_string(largestStarName) + " bytes");
         if (!validUtf8(name)) return fail("the name is not printable UTF-8 text");
@@ -534,24 +619,24 @@ bool parseTable(const std::string& text, Parsed& out, Problem& problem) {
             indexLine[u] = lineNumber;
             order.push_back(static_cast<StarIndex>(index));
             // The export form writes "Anon N" for a star without a name.
-            if (name == "Anon " + std::to_string(index)) name.clear();
+            if (name == "Anon " + std::to_string(index)) name = {};
         } else {
             double ra = 0, dec = 0, v = 0, dist = 0, pmRa = 0, pmDec = 0;
             if (!number(cRa, ra) || !number(cDec, dec) || !number(cV, v)) return false;
-            if (ra < 0 || ra > 360) return fail("'ra' is outside 0 to 360 degrees: '" + fields[static_cast<size_t>(cRa)] + "'");
-            if (dec < -90 || dec > 90) return fail("'dec' is outside -90 to 90 degrees: '" + fields[static_cast<size_t>(cDec)] + "'");
-            if (v < -30 || v > 30) return fail("'vmag' is outside -30 to 30: '" + fields[static_cast<size_t>(cV)] + "'");
+            if (ra < 0 || ra > 360) return fail("'ra' is outside 0 to 360 degrees: '" + fieldText(cRa) + "'");
+            if (dec < -90 || dec > 90) return fail("'dec' is outside -90 to 90 degrees: '" + fieldText(cDec) + "'");
+            if (v < -30 || v > 30) return fail("'vmag' is outside -30 to 30: '" + fieldText(cV) + "'");
             if (cPmRa >= 0 && !fields[static_cast<size_t>(cPmRa)].empty() && !number(cPmRa, pmRa)) return false;
             if (cPmDec >= 0 && !fields[static_cast<size_t>(cPmDec)].empty() && !number(cPmDec, pmDec)) return false;
             if (cPlx >= 0) {
                 double plx = 0;
                 if (!number(cPlx, plx)) return false;
-                if (plx <= 0) return fail("'parallax_mas' is not above 0: '" + fields[static_cast<size_t>(cPlx)] + "'");
+                if (plx <= 0) return fail("'parallax_mas' is not above 0: '" + fieldText(cPlx) + "'");
                 dist = lightYearsPerParsec * 1000.0 / plx;
             } else {
                 const int c = cPc >= 0 ? cPc : cLy;
                 if (!number(c, dist)) return false;
-                if (dist < 0) return fail("'" + header[static_cast<size_t>(c)] + "' is below 0: '" + fields[static_cast<size_t>(c)] + "'");
+                if (dist < 0) return fail("'" + header[static_cast<size_t>(c)] + "' is below 0: '" + fieldText(c) + "'");
                 if (cPc >= 0) dist *= lightYearsPerParsec;
             }
             if (dist > largestDistanceLy)
@@ -642,6 +727,19 @@ void pointAtColumns() {
 }
 
 }  // namespace
+
+bool readTableNumber(std::string_view text, double& value) {
+    if (text.empty()) return false;
+    // Plain decimal numbers only: strtod would also take hex, "nan" and "inf".
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+    }
+    if (exactDecimal(text, value)) return true;
+    const std::string copy(text);
+    char* end = nullptr;
+    value = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
+}
 
 std::string loadStarTableText(const std::string& name, const std::string& text) {
     Parsed parsed;

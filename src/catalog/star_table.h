@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "catalog/catalog.h"
 
@@ -34,6 +35,9 @@ extern uint32_t starTableChecksum;
 std::string loadStarTable(const std::string& path);
 // Reads a table from text already in memory (name is used in messages).
 std::string loadStarTableText(const std::string& name, const std::string& text);
+// A table's number field: a plain decimal number (no hex, "nan" or "inf"),
+// whole, to the same double as strtod reads it. False when it is not one.
+bool readTableNumber(std::string_view text, double& value);
 // Bytes of the loaded table's names (0 for the built-in table).
 size_t starTableNameBytes();
 // Puts the built-in table back in use.
