@@ -1031,9 +1031,9 @@
   // The program reads a table from its file system (--catalog FILE). A gzip
   // file is unpacked here by the browser, so the program always gets CSV
   // text; its one-line message about a bad table is shown on the page as it
-  // says it. A table chosen while the program runs ends that run (Esc until
-  // it ends: Esc closes a list, stops the motion, asks and answers) and
-  // starts a new one with the table.
+  // says it. A table chosen while the program runs ends that run (the host
+  // ends it at its next poll, as a closed window does, without its question)
+  // and starts a new one with the table.
 
   const catalogKey = 'vicinoscope.catalog';
   const deepFile = 'data/deep-catalog.csv.gz';
@@ -1102,7 +1102,11 @@
       tableNote.textContent = 'The program did not end; press Esc in the picture to end it, then the new table starts.';
       return;
     }
-    typeKey('Escape', 'Escape');
+    // The host ends the run at its next poll; the wait it is in ends now.
+    // (Typed Esc keys took over a second: one that comes while the program
+    // puts up its question counts as typed ahead, and it waits a second.)
+    Module._vicinoscopeEndRun();
+    if (wake) wake();
     setTimeout(endRun, 200);
   }
 

@@ -32,7 +32,7 @@ target_compile_options(vicinoscope PRIVATE -fexceptions -O3 -msimd128)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/catalog/star_table.cpp PROPERTIES COMPILE_OPTIONS -fno-exceptions)
 set(web_exports _main _malloc _free _vicinoscopeScreenPixels _vicinoscopeScreenWidth _vicinoscopeScreenHeight
     _vicinoscopeScreenText _vicinoscopeFramesShown _vicinoscopeKeyReferencePixels _vicinoscopeSpeedLevel
-    _vicinoscopeViewState _vicinoscopeCheckView _vicinoscopePickerColumn _vicinoscopePickerNames _vicinoscopePointerShown)
+    _vicinoscopeViewState _vicinoscopeCheckView _vicinoscopePickerColumn _vicinoscopePickerNames _vicinoscopePointerShown _vicinoscopeEndRun)
 list(JOIN web_exports "," web_exports)
 target_link_options(vicinoscope PRIVATE
   -O3 -fexceptions -msimd128

@@ -13,6 +13,7 @@
 #include "hosts/key_table.h"
 #include "machine/keyboard.h"
 #include "machine/mouse_driver.h"
+#include "machine/program_exit.h"
 #include "machine/video.h"
 
 // The page's side of the seam: Module.vicinoscopeHost (web/page.js).
@@ -53,6 +54,7 @@ std::vector<uint32_t> rgba;            // as the page's ImageData reads it: R, G
 int shownWidth = 0, shownHeight = 0;
 
 bool presentPending = false;
+bool endWanted = false;               // the page ends the run (vicinoscopeEndRun)
 bool frameSinceEmptyPoll = true;
 int mousePollsInARow = 0;
 double lastLookMs = 0;
@@ -149,6 +151,7 @@ void handle(const int32_t* f, const char* key, const char* code) {
 // A button change ends the pump, so that the program polls between a press
 // and its release even when a quick tap brought both at once.
 void pumpEvents() {
+    if (endWanted) throw ProgramExit{0};
     int32_t fields[6];
     char key[32], code[32];
     while (jsNextEvent(fields, key, code, sizeof key)) {
@@ -241,6 +244,7 @@ int runWindowHost(const PlatformOptions& options, int (*programMain)(), void (*a
     host = HostHooks{keyboardPoll, mousePoll, frameShown, pause, clockSeconds, shiftPoll, clockMs, pointerSet};
     hostFramesShown = 0;
     presentPending = false;
+    endWanted = false;
     frameSinceEmptyPoll = true;
     mousePollsInARow = 0;
     mickeyRemainderY = 0;
@@ -256,6 +260,10 @@ int runWindowHost(const PlatformOptions& options, int (*programMain)(), void (*a
     useHeadlessHooks();
     return code;
 }
+
+// The page's end of a run, to start the next one with a new star table: as a
+// closed window ends the program, without its question, at its next poll.
+extern "C" void vicinoscopeEndRun() { endWanted = true; }
 
 // The page reads pictures from memory; it has no files to write them to.
 std::string writePng(const std::string& path, const uint32_t*, int, int) {
