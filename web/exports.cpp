@@ -2,6 +2,7 @@
 // pixels and its text. Exported by name (web/web.cmake); called between the
 // program's own steps, so they only read.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,15 +93,20 @@ int vicinoscopePickerColumn() { return pickerActiveColumn; }
 // names.
 const char* vicinoscopePickerNames() {
     names.clear();
+    // No string of its own per entry: a long table has over 100,000.
+    static_assert(pickerColumnCount <= 10, "one digit per column");
     char entry[pickerEntryChars + 1];
     for (int c = 0; c < pickerColumnCount; ++c) {
         const PickerColumnRange column = pickerColumn(c);
         for (int32_t p = column.start; p < column.end; ++p) {
             formatPickerEntry(p, entry);
-            std::string name(entry);
-            name.erase(name.find_last_not_of(' ') + 1);
-            if (name.empty()) continue;
-            names.append(std::to_string(c)).append("\t").append(name).append("\n");
+            size_t length = std::strlen(entry);
+            while (length > 0 && entry[length - 1] == ' ') --length;
+            if (length == 0) continue;
+            names.push_back(static_cast<char>('0' + c));
+            names.push_back('\t');
+            names.append(entry, length);
+            names.push_back('\n');
         }
     }
     return names.c_str();

@@ -672,11 +672,15 @@
   let fingerPlace = null;  // the last touch, on the 640 x 480 picture
 
   function afterPresent() {
-    if (namesStale && !headless) {
+    // The run's first frame, not the blank screen before it: it shows first,
+    // and the names (a long table's take a while) are read after it is painted.
+    const framed = Module._vicinoscopeFramesShown() > 0;
+    if (namesStale && !headless && framed) {
       namesStale = false;
-      loadNames();
+      if (document.visibilityState === 'visible') requestAnimationFrame(() => setTimeout(loadNames, 0));
+      else loadNames();
     }
-    if (firstFrameFrom >= 0) {
+    if (firstFrameFrom >= 0 && framed) {
       window.vicinoscopeDeepFirstFrameMs = performance.now() - firstFrameFrom;
       firstFrameFrom = -1;
     }
@@ -928,24 +932,27 @@
     const list = document.getElementById('star-names');
     list.textContent = '';
     const preferred = [1, 2, 0, 3, 4];  // the lists sorted by name first
-    const lines = Module.UTF8ToString(Module._vicinoscopePickerNames()).split('\n');
+    const byColumn = preferred.map(() => []);
+    for (const line of Module.UTF8ToString(Module._vicinoscopePickerNames()).split('\n')) {
+      const tab = line.indexOf('\t');
+      if (tab >= 0) byColumn[Number(line.slice(0, tab))].push(line.slice(tab + 1));
+    }
     for (const column of preferred) {
-      for (const line of lines) {
-        const tab = line.indexOf('\t');
-        if (tab < 0 || Number(line.slice(0, tab)) !== column) continue;
-        const name = line.slice(tab + 1);
+      for (const name of byColumn[column]) {
         // The picker's search starts only at a letter or digit.
-        if (!/^[A-Za-z0-9]/.test(name) || nameColumns.has(name.toLowerCase())) continue;
-        nameColumns.set(name.toLowerCase(), [name, column]);
+        if (!/^[A-Za-z0-9]/.test(name)) continue;
+        const key = name.toLowerCase();
+        if (!nameColumns.has(key)) nameColumns.set(key, [name, column]);
       }
     }
     // "Go" finds every name; a long table's list offers the names before
     // the catalogue numbers.
-    const names = [...nameColumns.values()].map(([name]) => name);
-    const numbered = (name) => /^(HD|HIP) \d/.test(name);
+    const plain = [];
+    const numbered = [];
+    for (const [name] of nameColumns.values()) (/^(HD|HIP) \d/.test(name) ? numbered : plain).push(name);
     const fragment = document.createDocumentFragment();
     let offered = 0;
-    for (const name of names.filter((n) => !numbered(n)).concat(names.filter(numbered))) {
+    for (const name of plain.concat(numbered)) {
       if (++offered > maxOffered) break;
       const option = document.createElement('option');
       option.value = name;
