@@ -328,6 +328,21 @@ TEST_F(StarTable, LuminosityComesFromVAtTheDistanceAndSaturates) {
     EXPECT_NEAR(absoluteMagnitude(1), 4.85, 0.001) << "magnitudes from L in a loaded table";
 }
 
+// Spaces and tabs around a field are not part of it, on lines with quotes
+// and without (read in two ways).
+TEST_F(StarTable, BlanksAroundFieldsAreLeftOut) {
+    ASSERT_EQ(loadStarTableText("plain.csv", "name,ra,dec,distance_ly,vmag\nA,10,20,5,1\nB,30,-40,7,2\n"), "");
+    const uint32_t plain = starTableChecksum;
+    ASSERT_EQ(loadStarTableText("blanks.csv", " name ,\tra, dec ,distance_ly\t, vmag\n"
+                                              " A , 10 ,\t20, 5 ,1 \n"
+                                              "\"B\" , 30,-40 , 7\t,2\n"),
+              "");
+    EXPECT_EQ(starTableChecksum, plain);
+    ASSERT_EQ(starCount, 3);
+    EXPECT_STREQ(starName(1), "A");
+    EXPECT_STREQ(starName(2), "B");
+}
+
 TEST_F(StarTable, TheStarAtTheOriginBecomesStarZeroAndColumnsMayComeInAnyOrder) {
     ASSERT_EQ(loadStarTableText("o.csv", "# comment\nvmag,extra,dec,ra,name,distance_ly\n"
                                          "1,x,10,20,First,5\n"
