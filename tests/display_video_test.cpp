@@ -157,17 +157,22 @@ TEST_F(DisplayVideo, PaletteTablesHoldTheirFixedColours) {
 TEST_F(DisplayVideo, SharedPixelKeepsLowerStarOnVgaAndHigherStarOnEga) {
     const struct { DisplayMode mode; int expectedClass; } cases[] = {
         {vgaMode, 2}, {vga8Mode, 6}, {egaMode, 6}};
+    // Far apart, side by side in one group of eight classes, and in the
+    // last few stars, which do not fill a group.
+    const struct { StarIndex lower, higher; } pairs[] = {{10, 4000}, {16, 17}, {17, 23}, {7777, 7779}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.mode));
-        resetMachine();
-        enterMode(c.mode);
-        std::fill(memory_.starClasses.begin(), memory_.starClasses.end(), 0);
-        const int other = c.expectedClass == 2 ? 6 : 2;
-        // Stars 10 and 4000 on one pixel; star 10 has the lower number.
-        star(10, 100, 50, static_cast<uint8_t>(c.mode == egaMode ? other : c.expectedClass));
-        star(4000, 100, 50, static_cast<uint8_t>(c.mode == egaMode ? c.expectedClass : other));
-        plotStars(starClass, screenX, screenY, drawnStarCount);
-        EXPECT_EQ(drawnColour(100, 50), colourTable[c.expectedClass]);
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << ": stars " << pair.lower << " and "
+                                            << pair.higher);
+            resetMachine();
+            enterMode(c.mode);
+            std::fill(memory_.starClasses.begin(), memory_.starClasses.end(), 0);
+            const int other = c.expectedClass == 2 ? 6 : 2;
+            star(pair.lower, 100, 50, static_cast<uint8_t>(c.mode == egaMode ? other : c.expectedClass));
+            star(pair.higher, 100, 50, static_cast<uint8_t>(c.mode == egaMode ? c.expectedClass : other));
+            plotStars(starClass, screenX, screenY, drawnStarCount);
+            EXPECT_EQ(drawnColour(100, 50), colourTable[c.expectedClass]);
+        }
     }
 }
 

@@ -421,6 +421,19 @@ TEST_F(StarTable, StarsPastIndex32767WorkThroughTheWholeProgram) {
     EXPECT_EQ(nearestStars[0], targetStar) << "HIP search";
 }
 
+TEST_F(StarTable, ATypedHipNumberTakesTheListsOwnMatchBeforeTheTables) {
+    // Both numbers start "HIP 500". In the table the far star comes first; in
+    // the nearest list, after the nearest star where the cursor starts, the
+    // star 20 ly away does. The list's own match wins: the cursor is there.
+    ASSERT_EQ(loadStarTableText("hips.csv", "name,hip,ra,dec,distance_ly,vmag\n"
+                                            "Far,500,10,10,900,2\n"
+                                            "Middle,5001,200,-20,20,3\n"
+                                            "Nearest,77,100,40,5,4\n"),
+              "");
+    runScript("G<Left>HIP 500<Enter><frames 2>");
+    EXPECT_STREQ(starName(nearestStars[0]), "Middle");
+}
+
 TEST_F(StarTable, ClickingAStarPastIndex32767TurnsToIt) {
     ASSERT_EQ(loadStarTableText("big.csv", syntheticTable()), "");
     const std::string state = tempPath("click_state.json");

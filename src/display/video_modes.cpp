@@ -4,6 +4,7 @@
 // writes the plane bytes directly with the effect the hardware would have.
 #include "display/video_modes.h"
 
+#include <bit>
 #include <cstring>
 
 #include "display/mouse.h"
@@ -181,25 +182,32 @@ void plotStars(const uint8_t* starClass, const int16_t* screenX, const int16_t* 
     }
     // Descending: on a shared pixel the lower-numbered star stays.
     const int planes = displayMode == vgaMode ? 4 : 3;
-    for (int i = count - 1; i >= 0; --i) {
-        // Most stars are not drawn: eight at a time pass by unless one is.
-        if (i >= 7) {
-            uint64_t eight;
-            std::memcpy(&eight, starClass + i - 7, 8);
-            if (eight == 0) {
-                i -= 7;
-                continue;
-            }
-        }
-        const uint8_t cls = starClass[i];
-        if (cls == 0) continue;
-        const uint8_t colour = starColour(cls);
+    const auto plot = [&](int i) {
+        const uint8_t colour = starColour(starClass[i]);
         const uint32_t offset = static_cast<uint32_t>(screenY[i]) * bytesPerRow +
                                 static_cast<uint32_t>(screenX[i] >> 3);
         const uint8_t mask = static_cast<uint8_t>(0x80u >> (screenX[i] & 7));
         for (int p = 0; p < planes; ++p) {
             uint8_t& byte = planeBuffers[p][offset];
             byte = static_cast<uint8_t>((byte & ~mask) | (((colour >> p) & 1) ? mask : 0));
+        }
+    };
+    // Most stars are not drawn: eight classes are read as one word, and the
+    // high bit of each nonzero byte names the stars to plot, highest first,
+    // so that no star costs a guess of the branch predictor.
+    static_assert(std::endian::native == std::endian::little, "the first class is the word's low byte");
+    const int whole = count & ~7;
+    for (int i = count - 1; i >= whole; --i)
+        if (starClass[i] != 0) plot(i);
+    for (int first = whole - 8; first >= 0; first -= 8) {
+        uint64_t eight;
+        std::memcpy(&eight, starClass + first, 8);
+        constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+        uint64_t drawn = (((eight & low7) + low7) | eight) & ~low7;
+        while (drawn != 0) {
+            const int bit = 63 - std::countl_zero(drawn);
+            plot(first + (bit >> 3));
+            drawn &= ~(uint64_t{1} << bit);
         }
     }
 }

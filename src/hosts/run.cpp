@@ -44,7 +44,8 @@ int runProgramCatchingExit(int (*programMain)()) {
 void renderVisibleScreen(std::vector<uint32_t>& rgb, int& width, int& height) {
     width = displayedWidth();
     height = displayedHeight();
-    rgb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    // Every pixel is written: no need to clear the old picture first.
+    rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     renderDisplayedPage(rgb.data());
     drawMousePointer(rgb.data(), width, height);
 }

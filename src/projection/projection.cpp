@@ -161,17 +161,10 @@ inline bool inIntegerCentreBox(uint16_t x, uint16_t y) {
 
 inline int floatStarCount() { return std::min<int>(drawnStarCount, starCount); }
 
-// Squared distances of the latest integer recompute, kept apart so that the
-// recompute runs as three simple passes over the stars: the distances (a
-// loop without branches the compiler turns into vector code), the four
-// nearest (one compare per star), and the directions.
-uint64_t builtInDistSq[starCapacity];
-uint64_t* recomputedDistSq = builtInDistSq;
-
 // Where the processor has wider vector units the loops below get a second
 // build for them, picked when the program starts.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define VICINO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define VICINO_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #define VICINO_AVX2
 #else
 #define VICINO_VECTOR_CLONES
@@ -185,9 +178,8 @@ uint64_t* recomputedDistSq = builtInDistSq;
 
 VICINO_VECTOR_CLONES
 void squaredDistances(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
-                      uint32_t cx, uint32_t cy, uint32_t cz, uint64_t* __restrict distances,
+                      int count, uint32_t cx, uint32_t cy, uint32_t cz, uint64_t* __restrict distances,
                       uint32_t* __restrict distSqLy) {
-    const int count = starCount;  // a local: the loop's stores cannot change it
     for (int i = 0; i < count; ++i) {
         const uint64_t d = squaredLengthOfDifference(static_cast<uint32_t>(xs[i]) - cx,
                                                      static_cast<uint32_t>(ys[i]) - cy,
@@ -202,9 +194,9 @@ void squaredDistances(const int32_t* __restrict xs, const int32_t* __restrict ys
 // vectors here (WebAssembly's, which has no per-lane shifts either, loses a
 // fifth of the recompute to them, so clang is told to leave the loop plain).
 void starDirections(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
-                    uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
-                    int16_t* __restrict dirX, int16_t* __restrict dirY, int16_t* __restrict dirZ) {
-    const int count = starCount;  // a local: the loop's stores cannot change it
+                    int count, uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
+                    const uint32_t* __restrict, int16_t* __restrict dirX, int16_t* __restrict dirY,
+                    int16_t* __restrict dirZ) {
     VICINO_PLAIN_LOOP
     for (int i = 0; i < count; ++i) {
         const uint32_t k = inverseLength(distances[i]);
@@ -218,19 +210,18 @@ void starDirections(const int32_t* __restrict xs, const int32_t* __restrict ys, 
 // of stars hold none nearer than the fourth so far; one vector compare
 // over the block says so, and only the others are looked at star by star.
 VICINO_VECTOR_CLONES
-void findNearestFour(const uint64_t* __restrict distances) {
+void findNearestFour(const uint64_t* __restrict distances, int first, int count) {
     constexpr int block = 16;
     uint64_t fourth = nearestDistSq[3];
     const auto scan = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
             if (distances[i] < fourth) {
-                insertNearest(static_cast<StarIndex>(i), distances[i]);
+                insertNearest(static_cast<StarIndex>(first + i), distances[i]);
                 fourth = nearestDistSq[3];
             }
         }
     };
     int start = 0;
-    const int count = starCount;
     for (; start + block <= count; start += block) {
         uint32_t nearer = 0;
         for (int j = 0; j < block; ++j) nearer |= uint32_t{distances[start + j] < fourth};
@@ -240,20 +231,26 @@ void findNearestFour(const uint64_t* __restrict distances) {
 }
 
 #ifdef VICINO_AVX2
-// The same for AVX2, which gathers from the table: the normalisation with
-// compares for the bit lengths, which vector units have (they have no bit
-// scan), so that the loop runs as vector code.
-__attribute__((target("avx2")))
-void starDirectionsAvx2(const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs,
-                        uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances,
-                        const uint32_t* __restrict table, int16_t* __restrict dirX, int16_t* __restrict dirY,
-                        int16_t* __restrict dirZ) {
-    const int count = starCount;  // a local: the loop's stores cannot change it
+// The same for vector units that gather from the table: the normalisation
+// with compares for the bit lengths, which vector units have (they have no
+// bit scan), so that the loop runs as vector code. Built twice, for AVX2
+// and for AVX-512, and picked when the program starts.
+__attribute__((always_inline)) inline void starDirectionsByCompares(
+    const int32_t* __restrict xs, const int32_t* __restrict ys, const int32_t* __restrict zs, int count,
+    uint32_t cx, uint32_t cy, uint32_t cz, const uint64_t* __restrict distances, const uint32_t* __restrict table,
+    int16_t* __restrict dirX, int16_t* __restrict dirY, int16_t* __restrict dirZ) {
     for (int i = 0; i < count; ++i) {
         const uint64_t d = distances[i];
         const uint32_t high = static_cast<uint32_t>(d >> 32);
+        // How many of 1, 4, 16, ..., 4^15 the high word reaches, by halving.
+        uint32_t rest = high;
         uint32_t shift = 0;
-        for (uint32_t j = 0; j < 16; ++j) shift += uint32_t{high >= (uint32_t{1} << (2 * j))};
+        for (uint32_t step = 8; step != 0; step >>= 1) {
+            const uint32_t past = uint32_t{rest >= (uint32_t{1} << (2 * step))};
+            shift += past * step;
+            rest >>= past * 2 * step;
+        }
+        shift += uint32_t{rest != 0};
         const uint32_t m = static_cast<uint32_t>(d >> (2 * shift)) >> 8;
         const uint32_t more = uint32_t{m >= 4096} + uint32_t{m >= 4097u * 4} + uint32_t{m >= 4097u * 16} +
                               uint32_t{m >= 4097u * 64} + uint32_t{m >= 4097u * 256} + uint32_t{m >= 4097u * 1024};
@@ -263,26 +260,52 @@ void starDirectionsAvx2(const int32_t* __restrict xs, const int32_t* __restrict 
         dirZ[i] = directionComponent(static_cast<int32_t>(static_cast<uint32_t>(zs[i]) - cz), k);
     }
 }
+
+#define VICINO_DIRECTIONS_FOR(name, isa)                                                                        \
+    __attribute__((target(isa))) void name(const int32_t* __restrict xs, const int32_t* __restrict ys,           \
+                                           const int32_t* __restrict zs, int count, uint32_t cx, uint32_t cy,    \
+                                           uint32_t cz, const uint64_t* __restrict distances,                    \
+                                           const uint32_t* __restrict table, int16_t* __restrict dirX,           \
+                                           int16_t* __restrict dirY, int16_t* __restrict dirZ) {                 \
+        starDirectionsByCompares(xs, ys, zs, count, cx, cy, cz, distances, table, dirX, dirY, dirZ);             \
+    }
+VICINO_DIRECTIONS_FOR(starDirectionsAvx2, "avx2")
+VICINO_DIRECTIONS_FOR(starDirectionsAvx512, "arch=x86-64-v4")
+#undef VICINO_DIRECTIONS_FOR
 #endif
+
+// The recompute goes through the stars in blocks whose 64-bit squared
+// distances stay in the first-level cache between its three passes: the
+// distances (a loop without branches the compiler turns into vector code),
+// the four nearest (one compare per star) and the directions. Only the
+// distances in ly^2 and the directions are kept.
+constexpr int recomputeBlock = 512;
 
 void recomputeInteger() {
     resetNearest();
-    squaredDistances(starTableX, starTableY, starTableZ, static_cast<uint32_t>(cameraUnits[0]),
-                     static_cast<uint32_t>(cameraUnits[1]), static_cast<uint32_t>(cameraUnits[2]),
-                     recomputedDistSq, starDistanceSq);
-    findNearestFour(recomputedDistSq);
     const auto cx = static_cast<uint32_t>(cameraUnits[0]);
     const auto cy = static_cast<uint32_t>(cameraUnits[1]);
     const auto cz = static_cast<uint32_t>(cameraUnits[2]);
+    auto directions = starDirections;
 #ifdef VICINO_AVX2
-    if (__builtin_cpu_supports("avx2")) {
-        starDirectionsAvx2(starTableX, starTableY, starTableZ, cx, cy, cz, recomputedDistSq, invSqrtTable, starDirectionPlane(0),
-                           starDirectionPlane(1), starDirectionPlane(2));
-        return;
-    }
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+        __builtin_cpu_supports("avx512cd"))
+        directions = starDirectionsAvx512;
+    else if (__builtin_cpu_supports("avx2"))
+        directions = starDirectionsAvx2;
 #endif
-    starDirections(starTableX, starTableY, starTableZ, cx, cy, cz, recomputedDistSq, starDirectionPlane(0), starDirectionPlane(1),
-                   starDirectionPlane(2));
+    uint64_t distances[recomputeBlock];
+    const int count = starCount;
+    for (int first = 0; first < count; first += recomputeBlock) {
+        const int n = std::min(recomputeBlock, count - first);
+        squaredDistances(starTableX + first, starTableY + first, starTableZ + first, n, cx, cy, cz, distances,
+                         starDistanceSq + first);
+        findNearestFour(distances, first, n);
+        directions(starTableX + first, starTableY + first, starTableZ + first, n, cx, cy, cz, distances,
+                   invSqrtTable, starDirectionPlane(0) + first, starDirectionPlane(1) + first,
+                   starDirectionPlane(2) + first);
+    }
 }
 
 void recomputeFloat() {
@@ -327,7 +350,6 @@ void recomputeFloat() {
 uint8_t builtInBoxHits[starCapacity];
 uint8_t* centreBoxHits = builtInBoxHits;
 // A loaded table's share of the above.
-std::vector<uint64_t> loadedDistSq;
 std::vector<uint8_t> loadedBoxHits;
 std::vector<uint8_t> loadedCandidateFlags;
 
@@ -562,10 +584,8 @@ void sizeProjectionScratch() {
     if (builtInTableInUse != 0) {
         starSlots = starCapacity;
         candidateSlots = candidateFlagCount;
-        recomputedDistSq = builtInDistSq;
         centreBoxHits = builtInBoxHits;
         candidateFlags = builtInCandidateFlags;
-        loadedDistSq = {};
         loadedBoxHits = {};
         loadedCandidateFlags = {};
         return;
@@ -573,10 +593,8 @@ void sizeProjectionScratch() {
     // Room past the last star as the built-in arrays have it.
     starSlots = starCount + (starCapacity - catalogStarCount);
     candidateSlots = starCount + (candidateFlagCount - catalogStarCount);
-    loadedDistSq.assign(static_cast<size_t>(starSlots), 0);
     loadedBoxHits.assign(static_cast<size_t>(starSlots), 0);
     loadedCandidateFlags.assign(static_cast<size_t>(candidateSlots), 0);
-    recomputedDistSq = loadedDistSq.data();
     centreBoxHits = loadedBoxHits.data();
     candidateFlags = loadedCandidateFlags.data();
 }
