@@ -184,7 +184,10 @@ TEST(StarTableNumbers, AreReadBitForBitAsStrtodReadsThem) {
         for (int i = static_cast<int>(random() % 10); i > 0; --i) text += static_cast<char>('0' + random() % 10);
         if (random() % 4 != 0) text += '.';
         for (int i = static_cast<int>(random() % 12); i > 0; --i) text += static_cast<char>('0' + random() % 10);
-        if (random() % 4 == 0) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+        if (random() % 4 == 0) {
+            text += 'e';
+            text += std::to_string(static_cast<int>(random() % 60) - 30);
+        }
         expectReadAsStrtod(text);
     }
 }
